@@ -4,7 +4,7 @@
 
 #include "service/ImageDTO.h"
 #include "service/MonetizationDTO.h"
-#include "service/UserStatusDTO.h"
+#include "storage/UserStatusDTO.h"
 
 struct ProfileDTO {
     std::string username;
