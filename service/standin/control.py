@@ -1,0 +1,113 @@
+"""What tests can tell the stand-in: faults to answer with, and the log of requests received."""
+
+import base64
+import threading
+
+
+class ControlError(Exception):
+    pass
+
+
+class Fault:
+    def __init__(self, spec):
+        if not isinstance(spec, dict):
+            raise ControlError("a fault is a JSON object")
+        self.method = spec.get("method")
+        self.path = spec.get("path")
+        if self.method is not None and not isinstance(self.method, str):
+            raise ControlError("\"method\" must be a text")
+        if not isinstance(self.path, str) or not self.path.startswith("/"):
+            raise ControlError("\"path\" must be a text starting with /")
+        self.status = spec.get("status", 500)
+        if not isinstance(self.status, int) or isinstance(self.status, bool) or not 100 <= self.status <= 999:
+            raise ControlError("\"status\" must be an integer from 100 to 999")
+        if "bodyBase64" in spec:
+            try:
+                self.body = base64.b64decode(spec["bodyBase64"], validate=True)
+            except (TypeError, ValueError):
+                raise ControlError("\"bodyBase64\" must be Base64 text")
+        else:
+            body = spec.get("body", "")
+            if not isinstance(body, str):
+                raise ControlError("\"body\" must be a text (use \"bodyBase64\" for raw bytes)")
+            self.body = body.encode("utf-8")
+        headers = spec.get("headers", {})
+        if isinstance(headers, dict):
+            headers = list(headers.items())
+        if not isinstance(headers, list) or not all(
+                isinstance(h, (list, tuple)) and len(h) == 2 and all(isinstance(p, str) for p in h) for h in headers):
+            raise ControlError("\"headers\" must be an object or a list of [name, value] texts")
+        for name, value in headers:
+            if not name or any(c in name for c in ":\r\n") or any(c in value for c in "\r\n"):
+                raise ControlError("header names and values must not hold line breaks or colons in names")
+        self.headers = [tuple(h) for h in headers]
+        self.delay = spec.get("delay", 0)
+        if not isinstance(self.delay, (int, float)) or isinstance(self.delay, bool) or not 0 <= self.delay <= 3600:
+            raise ControlError("\"delay\" must be a number of seconds from 0 to 3600")
+        self.stall = spec.get("stall", False)
+        self.drop = spec.get("drop", False)
+        if not isinstance(self.stall, bool) or not isinstance(self.drop, bool):
+            raise ControlError("\"stall\" and \"drop\" must be booleans")
+        self.times = spec.get("times", 1)
+        if not isinstance(self.times, int) or isinstance(self.times, bool) or self.times == 0:
+            raise ControlError("\"times\" must be a positive integer, or -1 for every request until reset")
+
+    def matches(self, method, target):
+        if self.method not in (None, "", "*") and self.method.upper() != method:
+            return False
+        # A fault's path without a query matches any query; a trailing * matches a prefix.
+        candidate = target if "?" in self.path else target.split("?", 1)[0]
+        if self.path.endswith("*"):
+            return candidate.startswith(self.path[:-1])
+        return candidate == self.path
+
+
+class Control:
+    def __init__(self):
+        self._lock = threading.Lock()
+        self._faults = []
+        self._requests = []
+        self._release = threading.Event()
+
+    def add_fault(self, spec):
+        fault = Fault(spec)
+        with self._lock:
+            self._faults.append(fault)
+
+    def take_fault(self, method, target):
+        """The first matching fault, counted as used; with it the event that a reset sets."""
+        with self._lock:
+            for fault in self._faults:
+                if fault.matches(method, target):
+                    if fault.times > 0:
+                        fault.times -= 1
+                        if fault.times == 0:
+                            self._faults.remove(fault)
+                    return fault, self._release
+        return None, None
+
+    def log(self, method, target, headers, body, head):
+        with self._lock:
+            self._requests.append({
+                "method": method,
+                "path": target,
+                "headers": [[n, v] for n, v in headers],
+                "body": base64.b64encode(body).decode("ascii"),
+                "head": base64.b64encode(head).decode("ascii"),
+            })
+
+    def requests(self):
+        with self._lock:
+            return list(self._requests)
+
+    def reset(self):
+        with self._lock:
+            self._faults = []
+            self._requests = []
+            released, self._release = self._release, threading.Event()
+        released.set()
+
+    def release_all(self):
+        with self._lock:
+            released = self._release
+        released.set()
