@@ -1,0 +1,19 @@
+#include "storage/SQLStatement.h"
+
+SQLStatement::SQLStatement(SQLDatabase* database, const std::string& sql) : database_(database), sql_(sql) {
+    if (database_ != nullptr) {
+        statement_ = database_->acquireStatement(sql_);
+    }
+}
+
+SQLStatement::~SQLStatement() {
+    if (database_ == nullptr) {
+        return;
+    }
+    database_->releaseStatement(sql_, statement_);
+    database_->dispatchPendingChanges();
+}
+
+int SQLStatement::step() {
+    return statement_ != nullptr ? sqlite3_step(statement_) : SQLITE_MISUSE;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "storage/SQLBlob.h"
+#include "storage/SQLField.h"
+
+// One typed value of one column. Only the payload that matches the field's type is ever filled;
+// a setter of another kind leaves the value as it was. Copies share their payloads.
+class SQLValue {
+public:
+    SQLValue() = default;
+    explicit SQLValue(const SQLField& field);
+    SQLValue(const SQLField& field, const char* text);
+    SQLValue(const SQLField& field, const std::string& text);
+    SQLValue(const SQLField& field, const double* value);
+    SQLValue(const SQLField& field, const int* value);
+    SQLValue(const SQLField& field, const unsigned int* value);
+    SQLValue(const SQLField& field, const long* value);
+    SQLValue(const SQLField& field, const long long* value);
+    SQLValue(const SQLField& field, const bool* value);
+    SQLValue(const SQLField& field, const SQLBlob* value);
+
+    SQLField getField() const { return field_; }
+    const SQLField& field() const { return field_; }
+
+    void setData(const char* text);
+    void setData(const std::string& text);
+    void setData(double value);
+    void setData(int value);
+    void setData(unsigned int value);
+    void setData(long value);
+    void setData(long long value);
+    void setData(bool value);
+    void setData(const SQLBlob& blob);
+
+    SQLValue& operator=(const char* text);
+    SQLValue& operator=(const std::string& text);
+    SQLValue& operator=(double value);
+    SQLValue& operator=(int value);
+    SQLValue& operator=(unsigned int value);
+    SQLValue& operator=(long value);
+    SQLValue& operator=(long long value);
+    SQLValue& operator=(bool value);
+    SQLValue& operator=(const SQLBlob& blob);
+
+    // The payload that matches the type, or null (type none, or nothing stored yet).
+    const void* getData() const;
+    bool hasData() const { return getData() != nullptr; }
+    std::int64_t getInt() const;
+    double getFloat() const;
+    // The text payload; empty when the type is not text or nothing is stored.
+    const std::string& getText() const;
+    // The blob payload; an empty blob when the type is not blob or nothing is stored.
+    SQLBlob getBlob() const;
+    // Integers as "%lld", reals as "%f", text unchanged; blobs and untyped values give "".
+    std::string getDataAsString() const;
+
+private:
+    void setInteger(std::int64_t value);
+
+    SQLField field_;
+    std::shared_ptr<const std::string> text_;
+    std::shared_ptr<const std::int64_t> integer_;
+    std::shared_ptr<const double> real_;
+    std::shared_ptr<const SQLBlob> blob_;
+};
