@@ -1,6 +1,7 @@
 """HTTP side of the stand-in: request parsing, the request log, faults, and the routes."""
 
 import http.server
+import ipaddress
 import json
 import re
 import socket
@@ -75,6 +76,15 @@ def json_response(value, status=200, headers=()):
 
 def error_response(status, message):
     return json_response({"error": message}, status)
+
+
+def is_loopback(peer):
+    try:
+        address = ipaddress.ip_address(peer)
+    except ValueError:
+        return False
+    mapped = getattr(address, "ipv4_mapped", None)
+    return (mapped or address).is_loopback
 
 
 class StandinHandler(http.server.BaseHTTPRequestHandler):
@@ -196,8 +206,7 @@ class StandinHandler(http.server.BaseHTTPRequestHandler):
 
     # -- control interface -------------------------------------------------------------------
     def _control(self, method, target, body):
-        peer = self.client_address[0]
-        if not (peer.startswith("127.") or peer == "::1"):
+        if not is_loopback(self.client_address[0]):
             return error_response(403, "the control interface answers loopback peers only")
         control = self.server.control
         path = target.split("?", 1)[0]
