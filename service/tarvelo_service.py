@@ -58,7 +58,8 @@ def load_config(path):
 
 
 def deployment_settings(base, config):
-    """Settings pointing the app at this instance."""
+    """Settings pointing the app at this instance; the key names are those the app's settings reader knows."""
+    web = base + "/web"
     return {
         "apiBaseUrl": base + "/es/api",
         "apiBaseUrlBr": base + "/br/api",
@@ -66,14 +67,25 @@ def deployment_settings(base, config):
         "accessKeyId": config["accessKeyId"],
         "signingSecret": config["signingSecret"],
         "cloudBaseUrl": base + "/cloud",
-        "newspaperUrl": base + "/newspaper/",
+        "webSiteUrl": web + "/sitio",
+        "webSiteUrlBr": web + "/sitio-br",
         "newsBaseUrl": base + "/news/",
-        "webSiteUrl": base + "/web/es",
-        "webSiteUrlBr": base + "/web/br",
+        "newspaperUrl": base + "/newspaper/",
         "radioStreamUrl": base + "/radio/stream.aac",
         "radioPlayerUrl": base + "/radio/",
-        "ebooksUrl": base + "/web/ebooks",
-        "imagesBaseUrl": base + "/img/",
+        "ebooksStoreUrl": web + "/ebooks",
+        "musicChannelUrl": web + "/musica",
+        "videoChannelUrl": web + "/videos",
+        "videoChannelUrlBr": web + "/videos-br",
+        "playlistUrl": web + "/lista1",
+        "secondPlaylistUrl": web + "/lista2",
+        "cinemaSiteUrl": web + "/cine",
+        "rocaflinSiteUrl": web + "/rocaflin",
+        "comicSiteUrl": web + "/historieta",
+        "blogUrl": web + "/blog",
+        "blogUrlBr": web + "/blog-br",
+        "devServerEnvironment": base + "/es/api",
+        "devMMOEnvironment": base + "/mmo",
     }
 
 

@@ -63,6 +63,9 @@ class Fault:
 
 
 class Control:
+    # A long desktop session must not grow without end; tests reset long before this.
+    MAX_LOGGED = 20000
+
     def __init__(self):
         self._lock = threading.Lock()
         self._faults = []
@@ -88,6 +91,8 @@ class Control:
 
     def log(self, method, target, headers, body, head):
         with self._lock:
+            if len(self._requests) >= self.MAX_LOGGED:
+                del self._requests[0]
             self._requests.append({
                 "method": method,
                 "path": target,

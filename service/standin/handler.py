@@ -251,8 +251,13 @@ class Router:
                 if rest.startswith("/appsettings/"):
                     return self._cloud(method, rest[len("/appsettings/"):], headers, body)
                 return self._api(deployment, method, rest, query, headers, body)
-        if path.startswith("/cloud/appsettings/"):
-            return self._cloud(method, path[len("/cloud/appsettings/"):], headers, body)
+        if path.startswith("/cloud/"):
+            # The folder address is "<base>/appsettings/<key>"; a base that already holds the
+            # application name reaches the same folders.
+            rest = path[len("/cloud/"):]
+            if rest.startswith("appsettings/"):
+                rest = rest[len("appsettings/"):]
+            return self._cloud(method, rest, headers, body)
         if method not in ("GET", "HEAD"):
             raise HttpError(405, "method not allowed")
         if path in ("/newspaper/", "/newspaper", "/newspaper/index.html"):
@@ -262,6 +267,8 @@ class Router:
             return self._news(news.group(1))
         if path.startswith("/img/"):
             return self._picture(path[len("/img/"):])
+        if path.startswith("/web/") or path.startswith("/radio/"):
+            return self._web(path)
         if path.startswith("/mmo/"):
             return self._mmo(path[len("/mmo/"):], query)
         raise HttpError(404, "not found")
@@ -460,8 +467,15 @@ class Router:
             return Response(200, pictures.picture_for("news/" + rest, 48, 36), "image/png")
         raise HttpError(404, "no such news picture")
 
+    def _web(self, path):
+        if path == "/radio/stream.aac":
+            # No audio in the stand-in: the address exists so the player's error path is exercised.
+            raise HttpError(404, "the stand-in has no radio stream")
+        return Response(200, pages.web_page(path), "text/html; charset=utf-8")
+
     def _mmo(self, rest, query):
-        if rest not in ("", "index.html"):
+        # A base address configured with a trailing slash gives "//index.html"; both reach the page.
+        if rest.lstrip("/") not in ("", "index.html"):
             raise HttpError(404, "not found")
         account = self.store.account_for_token(query.get("accessToken", ""))
         if account is None:

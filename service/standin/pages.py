@@ -46,3 +46,9 @@ def mmo_page(screen, username, language):
 def mmo_login_required_page():
     return ("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Mundo</title></head>"
             "<body><h1>Sesión vencida</h1><p>Volvé a ingresar.</p></body></html>\n").encode("utf-8")
+
+
+def web_page(path):
+    """Any outside web site the app opens: a plain page naming the address asked for."""
+    return ("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Sitio</title></head>"
+            "<body><h1>Sitio de prueba</h1><p>%s</p></body></html>\n" % html.escape(path)).encode("utf-8")

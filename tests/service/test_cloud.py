@@ -70,9 +70,11 @@ class CloudFolderTest(StandinTestCase):
 
     def test_other_addresses_reach_the_same_folder_and_state_survives_a_restart(self):
         self.assertEqual(self.cloud("PUT", "usernote_1", b"nota")[0], 200)
-        alias = self.folder.replace("/es/api/", "/cloud/")
-        status, _, data = self.standin.request("GET", alias + "/usernote_1", None, signed_headers("GET"))
-        self.assertEqual((status, data), (200, b"nota"))
+        key = self.folder.rsplit("/", 1)[1]
+        for alias in ("/br/api/appsettings/", "/cloud/appsettings/", "/cloud/"):
+            with self.subTest(alias=alias):
+                status, _, data = self.standin.request("GET", alias + key + "/usernote_1", None, signed_headers("GET"))
+                self.assertEqual((status, data), (200, b"nota"))
         data_dir = self.standin.data_dir
         self.standin.process.terminate()
         self.standin.process.wait(10)

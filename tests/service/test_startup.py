@@ -22,6 +22,15 @@ class StartupTest(unittest.TestCase):
         self.assertEqual(settings["mmoBaseUrl"], other.base + "/mmo")
         self.assertEqual(settings["accessKeyId"], "AKIDTEST0123456789AB")
         self.assertEqual(settings["signingSecret"], "c2VjcmV0LXNpZ25pbmcta2V5LWZvci10ZXN0cw==")
+        # Every address points at this instance and answers there.
+        for key, value in settings.items():
+            if key.endswith("Url") or key.endswith("Environment"):
+                with self.subTest(key=key):
+                    self.assertTrue(value.startswith(other.base + "/"), value)
+        for key, suffix in [("webSiteUrl", "/inicio/registro.html"), ("blogUrl", ""), ("newsBaseUrl", "latam/novedades.json"),
+                            ("newspaperUrl", ""), ("mmoBaseUrl", "/index.html?screen=Home&time=1")]:
+            with self.subTest(key=key):
+                self.assertEqual(other.request("GET", (settings[key] + suffix)[len(other.base):])[0], 200)
 
     def test_stops_on_stdin_eof_and_on_sigterm(self):
         for stop in ("eof", "term"):
