@@ -1,0 +1,9 @@
+#include "engine/PointerGroupListener.h"
+
+namespace eng {
+
+PointerGroupListener* PointerGroupListener::create() {
+    return make<PointerGroupListener>();
+}
+
+}  // namespace eng
