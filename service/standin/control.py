@@ -19,8 +19,8 @@ class Fault:
         if not isinstance(self.path, str) or not self.path.startswith("/"):
             raise ControlError("\"path\" must be a text starting with /")
         self.status = spec.get("status", 500)
-        if not isinstance(self.status, int) or isinstance(self.status, bool) or not 100 <= self.status <= 999:
-            raise ControlError("\"status\" must be an integer from 100 to 999")
+        if not isinstance(self.status, int) or isinstance(self.status, bool) or not 200 <= self.status <= 999:
+            raise ControlError("\"status\" must be an integer from 200 to 999")
         if "bodyBase64" in spec:
             try:
                 self.body = base64.b64decode(spec["bodyBase64"], validate=True)

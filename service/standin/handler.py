@@ -99,7 +99,10 @@ class StandinHandler(http.server.BaseHTTPRequestHandler):
 
     def log_message(self, format, *args):  # noqa: A002 - the base class's name
         if self.server.verbose:
-            super().log_message(format, *args)
+            # Access tokens travel in the query; they stay out of the console.
+            text = format % args
+            text = re.sub(r"(access_token|accessToken)=[^&\s\"]*", r"\1=<hidden>", text)
+            super().log_message("%s", text)
 
     def parse_request(self):
         recorder = _LineRecorder(self.rfile)
@@ -159,6 +162,7 @@ class StandinHandler(http.server.BaseHTTPRequestHandler):
             lines.append("Connection: close")
         head = ("\r\n".join(lines) + "\r\n\r\n").encode("latin-1", "replace")
         payload = head if self.command == "HEAD" else head + response.body
+        self.log_request(response.status, len(response.body))
         try:
             self.wfile.write(payload)
         except OSError:

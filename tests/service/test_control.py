@@ -63,6 +63,13 @@ class FaultTest(StandinTestCase):
         self.assertIn("error", outcome)  # released without an answer
         self.assertEqual(self.standin.signed("POST", "/es/api/gw", LOGIN)[0], 200)
 
+    def test_delayed_fault_still_answers(self):
+        self.standin.control("POST", "fault", {"method": "*", "path": "/es/api/catalogs/app?x=1", "status": 204,
+                                               "delay": 0.05})
+        self.assertEqual(self.standin.request("GET", "/es/api/catalogs/app")[0], 200)  # other query
+        status, _, data = self.standin.request("GET", "/es/api/catalogs/app?x=1")
+        self.assertEqual((status, data), (204, b""))
+
     def test_drop_closes_without_an_answer(self):
         self.standin.control("POST", "fault", {"path": "/es/api/catalogs/app", "drop": True})
         with self.assertRaises((http.client.HTTPException, OSError)):
@@ -92,6 +99,15 @@ class RequestLogTest(StandinTestCase):
         self.assertEqual(base64.b64decode(first["head"]), raw[:raw.index(b"\r\n\r\n") + 4])
         self.standin.control("POST", "reset")
         self.assertEqual(self.standin.control("GET", "requests")[1], [])
+
+    def test_chunked_body_is_read_and_logged(self):
+        raw = (b"PUT /cloud/cfnone/usernote_1 HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+               b"3\r\nabc\r\n2;ext=1\r\nde\r\n0\r\n\r\n")
+        with socket.create_connection(("127.0.0.1", self.standin.port), timeout=10) as sock:
+            sock.sendall(raw)
+            self.assertTrue(sock.recv(65536).startswith(b"HTTP/1.1 401 "))
+        entry = self.standin.control("GET", "requests")[1][0]
+        self.assertEqual(base64.b64decode(entry["body"]), b"abcde")
 
     def test_answers_come_in_one_write_on_a_kept_connection(self):
         # Two requests on one connection: each answer is complete and carries its length.
