@@ -1,0 +1,379 @@
+#include "net/Request.h"
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <mutex>
+#include <system_error>
+
+#include "net/MainThreadRequestAsyncDelegate.h"
+#include "net/RequestWorkerThread.h"
+#include "net/RequestWorkerThreadParam.h"
+
+namespace httphelper {
+
+namespace {
+
+// Addresses can come from service answers; nothing but web transfers may ever be started from them.
+constexpr const char* kAllowedProtocols = "http,https";
+
+std::mutex& caBundleMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::string& caBundlePath() {
+    static std::string path;
+    return path;
+}
+
+// libcurl's global set-up is not safe to race with the first handles made on worker threads.
+void ensureGlobalInit() {
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)initialised;
+}
+
+std::string escapeWith(CURL* handle, const std::string& text) {
+    if (text.empty()) {
+        return std::string();
+    }
+    char* escaped = curl_easy_escape(handle, text.data(), static_cast<int>(text.size()));
+    if (escaped == nullptr) {
+        return std::string();
+    }
+    std::string result(escaped);
+    curl_free(escaped);
+    return result;
+}
+
+std::string unescapeWith(CURL* handle, const char* data, size_t size) {
+    if (size == 0) {
+        return std::string();
+    }
+    int length = 0;
+    char* decoded = curl_easy_unescape(handle, data, static_cast<int>(size), &length);
+    if (decoded == nullptr) {
+        return std::string();
+    }
+    std::string result(decoded, static_cast<size_t>(length));
+    curl_free(decoded);
+    return result;
+}
+
+// Any non-zero answer aborts the running transfer.
+int abortWhenCancelled(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const Request*>(self)->isCancelled() ? 1 : 0;
+}
+
+}  // namespace
+
+void Request::HandleDeleter::operator()(CURL* handle) const {
+    curl_easy_cleanup(handle);
+}
+
+void Request::HeaderListDeleter::operator()(curl_slist* list) const {
+    curl_slist_free_all(list);
+}
+
+Request::Request() : errorBuffer_(new char[CURL_ERROR_SIZE]()) {
+    ensureGlobalInit();
+    handle_.reset(curl_easy_init());
+}
+
+Request::Request(const Request& other) : Request() {
+    copyConfigurationFrom(other);
+}
+
+Request& Request::operator=(const Request& other) {
+    if (this != &other) {
+        copyConfigurationFrom(other);
+    }
+    return *this;
+}
+
+Request::~Request() = default;
+
+void Request::copyConfigurationFrom(const Request& other) {
+    headerLines_ = other.headerLines_;
+    cancelled_ = other.cancelled_.load();
+    silentCancel_ = other.silentCancel_.load();
+    body_ = other.body_;
+    url_ = other.url_;
+    userData_ = other.userData_;
+    timeoutSeconds_ = other.timeoutSeconds_;
+    method_ = other.method_;
+    hasCredentials_ = other.hasCredentials_;
+    user_ = other.user_;
+    password_ = other.password_;
+    stallTimeout_ = other.stallTimeout_;
+    receivedBody_.clear();
+    receivedHeaders_.clear();
+    errorBuffer_[0] = '\0';
+    // The handle is configured afresh rather than duplicated: a duplicated handle would keep
+    // pointing at the other request's header list, buffers and callback data.
+    configured_ = other.configured_ && applyOptions();
+}
+
+bool Request::init(const std::string& url, const std::vector<std::string>& headers, long timeoutSeconds,
+                   int method) {
+    return init(url, headers, timeoutSeconds, method, std::string(), false);
+}
+
+bool Request::init(const std::string& url, const std::vector<std::string>& headers, long timeoutSeconds,
+                   int method, const std::string& body, bool escapeBody) {
+    if (url.empty() || !handle_) {
+        return false;
+    }
+    configured_ = false;
+    receivedBody_.clear();
+    receivedHeaders_.clear();
+    url_ = url;
+    headerLines_ = headers;
+    timeoutSeconds_ = timeoutSeconds;
+    method_ = method;
+    body_.clear();
+    const bool takesBody = method == kMethodPost || method == kMethodPut;
+    if (takesBody && !body.empty()) {
+        body_ = escapeBody ? escapeWith(handle_.get(), body) : body;
+    }
+    configured_ = applyOptions();
+    return configured_;
+}
+
+bool Request::applyOptions() {
+    CURL* h = handle_.get();
+    if (h == nullptr) {
+        return false;
+    }
+    curl_easy_reset(h);
+    headerList_.reset();
+    auto ok = [](CURLcode code) { return code == CURLE_OK; };
+
+    if (!ok(curl_easy_setopt(h, CURLOPT_URL, url_.c_str())) ||
+        !ok(curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer_.get())) ||
+        !ok(curl_easy_setopt(h, CURLOPT_HTTPAUTH, CURLAUTH_ANY)) ||
+        !ok(curl_easy_setopt(h, CURLOPT_USERAGENT, curl_version())) ||
+        !ok(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, timeoutSeconds_)) ||
+        !ok(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L)) ||
+        !ok(curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L)) ||
+        !ok(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L)) ||
+        !ok(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, kAllowedProtocols)) ||
+        !ok(curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols))) {
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(caBundleMutex());
+        if (!caBundlePath().empty() && !ok(curl_easy_setopt(h, CURLOPT_CAINFO, caBundlePath().c_str()))) {
+            return false;
+        }
+    }
+    if (stallTimeout_ > 0 && (!ok(curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L)) ||
+                              !ok(curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stallTimeout_)))) {
+        return false;
+    }
+    for (const std::string& line : headerLines_) {
+        curl_slist* extended = curl_slist_append(headerList_.get(), line.c_str());
+        if (extended == nullptr) {
+            return false;
+        }
+        headerList_.release();
+        headerList_.reset(extended);
+    }
+    if (headerList_ && !ok(curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList_.get()))) {
+        return false;
+    }
+    if (!ok(curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L)) ||
+        !ok(curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &abortWhenCancelled)) ||
+        !ok(curl_easy_setopt(h, CURLOPT_XFERINFODATA, this)) ||
+        !ok(curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Request::onBodyData)) ||
+        !ok(curl_easy_setopt(h, CURLOPT_WRITEDATA, this)) ||
+        !ok(curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Request::onHeaderData)) ||
+        !ok(curl_easy_setopt(h, CURLOPT_HEADERDATA, this))) {
+        return false;
+    }
+    if (hasCredentials_ && (!ok(curl_easy_setopt(h, CURLOPT_USERNAME, user_.c_str())) ||
+                            !ok(curl_easy_setopt(h, CURLOPT_PASSWORD, password_.c_str())))) {
+        return false;
+    }
+
+    switch (method_) {
+        case kMethodGet:
+            return ok(curl_easy_setopt(h, CURLOPT_HTTPGET, 1L));
+        case kMethodPost:
+            if (!ok(curl_easy_setopt(h, CURLOPT_POST, 1L))) {
+                return false;
+            }
+            // Always install post data, even when empty: a POST without it would read its body
+            // from the process's standard input.
+            break;
+        case kMethodPut:
+            if (!ok(curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "PUT"))) {
+                return false;
+            }
+            if (body_.empty()) {
+                return true;
+            }
+            break;
+        case kMethodDelete:
+            return ok(curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "DELETE")) &&
+                   ok(curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L));
+        default:
+            return true;
+    }
+    return ok(curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()))) &&
+           ok(curl_easy_setopt(h, CURLOPT_POSTFIELDS, body_.data()));
+}
+
+bool Request::send(Response& response, bool unescape) {
+    response.request = this;
+    response.url = url_;
+    response.userData = userData_;
+    response.status = -1;
+    response.body.clear();
+    response.headers.clear();
+    if (!configured_ || cancelled_) {
+        return false;
+    }
+    receivedBody_.clear();
+    receivedHeaders_.clear();
+    errorBuffer_[0] = '\0';
+    if (curl_easy_perform(handle_.get()) != CURLE_OK) {
+        return false;
+    }
+    long status = -1;
+    if (curl_easy_getinfo(handle_.get(), CURLINFO_RESPONSE_CODE, &status) != CURLE_OK) {
+        return false;
+    }
+    response.status = status;
+    response.body = getResponseData(unescape);
+    response.headers = receivedHeaders_;
+    return status == 200;
+}
+
+bool Request::sendAsync(long tag, RequestAsyncDelegate* delegate, bool unescape) {
+    auto param = std::make_unique<RequestWorkerThreadParam>();
+    param->request = std::make_shared<Request>(*this);
+    param->tag = tag;
+    param->unescape = unescape;
+    if (auto* mainThreadDelegate = dynamic_cast<MainThreadRequestAsyncDelegate*>(delegate)) {
+        param->link = mainThreadDelegate->link();
+    } else {
+        param->delegate = delegate;
+    }
+    try {
+        std::thread worker([p = std::move(param)]() mutable { requestWorkerThread(std::move(p)); });
+        worker.detach();
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+void Request::cancel(bool silent) {
+    // Silent first: a worker that sees the cancel must also see that it was silent.
+    if (silent) {
+        silentCancel_ = true;
+    }
+    cancelled_ = true;
+}
+
+bool Request::isCancelled() const {
+    return cancelled_;
+}
+
+bool Request::isSilentlyCancelled() const {
+    return silentCancel_;
+}
+
+void Request::setUserData(const std::string& userData) {
+    userData_ = userData;
+}
+
+std::string Request::getUserData() const {
+    return userData_;
+}
+
+std::string Request::getURL() const {
+    return url_;
+}
+
+std::vector<char> Request::getResponseData(bool unescape) const {
+    if (!unescape || receivedBody_.empty()) {
+        return receivedBody_;
+    }
+    const std::string decoded = unescapeWith(handle_.get(), receivedBody_.data(), receivedBody_.size());
+    return std::vector<char>(decoded.begin(), decoded.end());
+}
+
+std::vector<char> Request::getResponseHeaderData() const {
+    return receivedHeaders_;
+}
+
+std::string Request::getErrorText() const {
+    return std::string(errorBuffer_.get());
+}
+
+bool Request::setCredentials(const std::string& user, const std::string& password) {
+    hasCredentials_ = true;
+    user_ = user;
+    password_ = password;
+    if (!configured_) {
+        return true;
+    }
+    return curl_easy_setopt(handle_.get(), CURLOPT_USERNAME, user_.c_str()) == CURLE_OK &&
+           curl_easy_setopt(handle_.get(), CURLOPT_PASSWORD, password_.c_str()) == CURLE_OK;
+}
+
+bool Request::setStallTimeout(long seconds) {
+    if (seconds < 0) {
+        return false;
+    }
+    stallTimeout_ = seconds;
+    if (!configured_) {
+        return true;
+    }
+    return curl_easy_setopt(handle_.get(), CURLOPT_LOW_SPEED_LIMIT, seconds > 0 ? 1L : 0L) == CURLE_OK &&
+           curl_easy_setopt(handle_.get(), CURLOPT_LOW_SPEED_TIME, seconds) == CURLE_OK;
+}
+
+std::thread::id Request::getWorkerThreadId() const {
+    return workerThreadId_;
+}
+
+void Request::setWorkerThreadId(std::thread::id id) {
+    workerThreadId_ = id;
+}
+
+std::string Request::escapeString(const std::string& text) {
+    ensureGlobalInit();
+    return escapeWith(nullptr, text);
+}
+
+std::string Request::unescapeString(const std::string& text) {
+    ensureGlobalInit();
+    return unescapeWith(nullptr, text.data(), text.size());
+}
+
+void Request::setCABundle(const std::string& path) {
+    std::lock_guard<std::mutex> lock(caBundleMutex());
+    caBundlePath() = path;
+}
+
+std::string Request::getCABundle() {
+    std::lock_guard<std::mutex> lock(caBundleMutex());
+    return caBundlePath();
+}
+
+size_t Request::onBodyData(char* data, size_t size, size_t count, void* self) {
+    auto* request = static_cast<Request*>(self);
+    request->receivedBody_.insert(request->receivedBody_.end(), data, data + size * count);
+    return size * count;
+}
+
+size_t Request::onHeaderData(char* data, size_t size, size_t count, void* self) {
+    auto* request = static_cast<Request*>(self);
+    request->receivedHeaders_.insert(request->receivedHeaders_.end(), data, data + size * count);
+    return size * count;
+}
+
+}  // namespace httphelper
