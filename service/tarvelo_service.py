@@ -33,6 +33,9 @@ DEFAULT_CONFIG = {
 class StandinServer(http.server.ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True
+    # Hundreds of requests may connect at once (asynchronous senders); the default backlog of 5
+    # would drop SYNs and make clients wait a second for the retry.
+    request_queue_size = 512
 
 
 def load_config(path):
