@@ -14,10 +14,19 @@ Motion::~Motion() = default;
 
 void Motion::begin(GraphNode* target) {
     target_ = target;
+    halted_ = false;
     clearDone();
 }
 
 void Motion::end() {}
+
+void Motion::halt() {
+    if (halted_) {
+        return;
+    }
+    halted_ = true;
+    end();
+}
 
 bool TimedMotion::initTimed(float seconds) {
     duration_ = std::max(0.f, seconds);
@@ -30,7 +39,7 @@ void TimedMotion::begin(GraphNode* target) {
 }
 
 void TimedMotion::step(float dt) {
-    if (done()) {
+    if (done() || halted()) {
         return;
     }
     elapsed_ += dt;
@@ -43,7 +52,7 @@ void TimedMotion::step(float dt) {
 }
 
 void InstantMotion::step(float dt) {
-    if (done()) {
+    if (done() || halted()) {
         return;
     }
     // Mark done first: act() may stop or restart this very motion.

@@ -20,6 +20,9 @@ public:
     virtual bool done() const { return done_; }
     // Called once when the motion leaves its runner (finished or stopped).
     virtual void end();
+    // Stops the motion where it is: later steps do nothing, composites stop stepping their parts.
+    void halt();
+    bool halted() const { return halted_; }
     // A fresh copy with the same parameters (durations and random values fixed at creation are kept).
     virtual Motion* clone() const = 0;
     // The opposite motion, or nullptr when there is none.
@@ -45,6 +48,7 @@ protected:
 private:
     GraphNode* target_ = nullptr;
     bool done_ = false;
+    bool halted_ = false;
     float leftover_ = 0.f;
     int tag_ = -1;
 };

@@ -54,7 +54,7 @@ void MotionRunner::dropSlot(Slot& s) {
         return;
     }
     s.motion = nullptr;
-    m->end();
+    m->halt();
     m->release();
 }
 

@@ -294,10 +294,28 @@ void Stage::reset() {
     SceneRoot* old = running_;
     running_ = nullptr;
     if (old) {
-        if (old->running()) {
-            old->onExit();
+        std::vector<SceneRoot*> scenes{old};
+        if (auto* t = dynamic_cast<TransitionRoot*>(old)) {
+            scenes.push_back(t->incoming());
+            if (t->outgoing()) {
+                scenes.push_back(t->outgoing());
+            }
         }
-        old->cleanup();
+        for (SceneRoot* s : scenes) {
+            s->retain();
+        }
+        for (SceneRoot* s : scenes) {
+            if (s->running()) {
+                s->onExit();
+            }
+            s->cleanup();
+        }
+        if (auto* t = dynamic_cast<TransitionRoot*>(old)) {
+            t->setOutgoing(nullptr, false);
+        }
+        for (SceneRoot* s : scenes) {
+            s->release();
+        }
         old->release();
     }
     for (SceneRoot* s : stack_) {
