@@ -157,8 +157,10 @@ class StandinHandler(http.server.BaseHTTPRequestHandler):
         reason = self.responses.get(response.status, ("Status",))[0]
         lines = ["HTTP/1.1 %d %s" % (response.status, reason)]
         lines.extend("%s: %s" % header for header in response.headers)
-        lines.append("Content-Length: %d" % len(response.body))
-        if self.close_connection:
+        # A fault may bring its own (even wrong) length, to test clients against short bodies.
+        if not any(name.lower() == "content-length" for name, _ in response.headers):
+            lines.append("Content-Length: %d" % len(response.body))
+        if self.close_connection and not any(name.lower() == "connection" for name, _ in response.headers):
             lines.append("Connection: close")
         head = ("\r\n".join(lines) + "\r\n\r\n").encode("latin-1", "replace")
         payload = head if self.command == "HEAD" else head + response.body
@@ -192,6 +194,10 @@ class StandinHandler(http.server.BaseHTTPRequestHandler):
             response = error_response(error.status, error.message)
         except StoreError as error:
             response = error_response(error.status, error.message)
+        except Exception:  # noqa: BLE001 - a fault of the stand-in must still answer the client
+            self.log_error("internal error on %s %s", method, target.split("?", 1)[0])
+            self.close_connection = True
+            response = error_response(500, "internal error")
         self._send(response)
 
     def _answer_fault(self, fault, released):
@@ -205,6 +211,10 @@ class StandinHandler(http.server.BaseHTTPRequestHandler):
         if fault.drop:
             self.close_connection = True
             return
+        # A fault that sets its own length or closes may not match its body: the connection
+        # cannot carry another request after it.
+        if any(name.lower() in ("content-length", "connection") for name, _ in fault.headers):
+            self.close_connection = True
         response = Response(fault.status, fault.body, content_type=None, headers=fault.headers)
         self._send(response)
 

@@ -63,6 +63,12 @@ class FaultTest(StandinTestCase):
         self.assertIn("error", outcome)  # released without an answer
         self.assertEqual(self.standin.signed("POST", "/es/api/gw", LOGIN)[0], 200)
 
+    def test_fault_with_its_own_length_gives_a_short_body(self):
+        self.standin.control("POST", "fault", {"path": "/news/novedades.json", "status": 200, "body": "[1",
+                                               "headers": [["Content-Length", "10"], ["Connection", "close"]]})
+        with self.assertRaises(http.client.IncompleteRead):
+            self.standin.request("GET", "/news/novedades.json")
+
     def test_delayed_fault_still_answers(self):
         self.standin.control("POST", "fault", {"method": "*", "path": "/es/api/catalogs/app?x=1", "status": 204,
                                                "delay": 0.05})
