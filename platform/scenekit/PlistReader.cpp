@@ -37,12 +37,10 @@ bool selfClosing(const char* p, const char* end) {
     return p < end && p[-1] == '/';
 }
 
-std::string takeString(plist_t node, void (*get)(plist_t, char**)) {
-    char* raw = nullptr;
-    get(node, &raw);
-    std::string s = raw ? raw : "";
-    std::free(raw);
-    return s;
+std::string stringOf(plist_t node) {
+    uint64_t length = 0;
+    const char* p = plist_get_string_ptr(node, &length);
+    return p ? std::string(p, static_cast<size_t>(length)) : std::string();
 }
 
 PValue convert(plist_t node, int depth) {
@@ -69,7 +67,7 @@ PValue convert(plist_t node, int depth) {
             return PValue::real(d);
         }
         case PLIST_STRING:
-            return PValue::string(takeString(node, plist_get_string_val));
+            return PValue::string(stringOf(node));
         case PLIST_ARRAY: {
             PValue out = PValue::array();
             uint32_t n = plist_array_get_size(node);
@@ -154,6 +152,10 @@ PValue PlistReader::parse(const char* data, size_t size) {
         ++start;
     }
     if (start >= size || data[start] != '<') {
+        return PValue();
+    }
+    // XML text never holds NUL bytes, and the library asserts on strings that do.
+    if (std::memchr(data, '\0', size) != nullptr) {
         return PValue();
     }
     // The XML parser recurses once per level; refuse deep input before it sees it.
