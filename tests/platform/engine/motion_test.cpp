@@ -1,0 +1,274 @@
+#include "engine/GraphNode.h"
+#include "engine/Ptr.h"
+#include "engine/Tween.h"
+#include "engine/testing/Loop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace eng;
+
+// --- easing table -----------------------------------------------------------------------------------
+
+struct EaseCase {
+    Curve curve;
+    float param;
+    float t;
+    float expected;
+};
+
+class EasingTable : public ::testing::TestWithParam<EaseCase> {};
+
+TEST_P(EasingTable, CurveValue) {
+    const EaseCase& c = GetParam();
+    EXPECT_NEAR(ease(c.curve, c.t, c.param), c.expected, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Curves, EasingTable,
+    ::testing::Values(
+        EaseCase{Curve::Linear, -1, 0.3f, 0.3f}, EaseCase{Curve::InPow, 2, 0.5f, 0.25f},
+        EaseCase{Curve::OutPow, 2, 0.25f, 0.5f}, EaseCase{Curve::OutPow, 1, 0.3f, 0.3f},
+        EaseCase{Curve::InOutPow, 2, 0.25f, 0.125f}, EaseCase{Curve::InOutPow, 2, 0.75f, 0.875f},
+        EaseCase{Curve::InOutPow, 3, 0.25f, 0.0625f}, EaseCase{Curve::InOutPow, 3, 0.5f, 0.5f},
+        EaseCase{Curve::SineInOut, -1, 0.25f, 0.146447f}, EaseCase{Curve::SineInOut, -1, 0.5f, 0.5f},
+        EaseCase{Curve::BackIn, -1, 0.5f, -0.0876975f}, EaseCase{Curve::BackOut, -1, 0.5f, 1.0876975f},
+        EaseCase{Curve::BackInOut, -1, 0.25f, -0.0996825f}, EaseCase{Curve::BackInOut, -1, 0.5f, 0.5f},
+        EaseCase{Curve::ElasticOut, 0.3f, 0.5f, 1.015625f}, EaseCase{Curve::ElasticOut, -1, 0.5f, 1.015625f},
+        EaseCase{Curve::ElasticOut, 1.2f, 0.1f, 0.5669873f}, EaseCase{Curve::BounceOut, -1, 0.5f, 0.765625f},
+        EaseCase{Curve::BounceOut, -1, 0.9f, 0.988125f}));
+
+TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
+    for (Curve c : {Curve::Linear, Curve::InOutPow, Curve::OutPow, Curve::InPow, Curve::SineInOut,
+                    Curve::BackIn, Curve::BackOut, Curve::BackInOut, Curve::ElasticOut, Curve::BounceOut}) {
+        EXPECT_EQ(ease(c, 0.f), 0.f);
+        EXPECT_EQ(ease(c, 1.f), 1.f);
+    }
+}
+
+// --- motion timing ----------------------------------------------------------------------------------
+
+namespace {
+
+// Records every setter call, so tests can see motions go through the virtual setters.
+struct Recorder : GraphNode {
+    static Recorder* create() { return make<Recorder>(); }
+    void setOpacity(uint8_t o) override {
+        ++opacityCalls;
+        GraphNode::setOpacity(o);
+    }
+    // Clamped like a program node that limits its scale.
+    void setScaleX(float s) override { GraphNode::setScaleX(std::clamp(s, 0.3f, 2.3f)); }
+    void setScaleY(float s) override { GraphNode::setScaleY(std::clamp(s, 0.3f, 2.3f)); }
+    int opacityCalls = 0;
+};
+
+// A program motion that bypasses the clamp by writing the scale directly.
+struct RawScale : TimedMotion {
+    bool init(float d, float to) {
+        to_ = to;
+        return initTimed(d);
+    }
+    void begin(GraphNode* t) override {
+        TimedMotion::begin(t);
+        from_ = t->scaleX();
+    }
+    void at(float t) override { static_cast<Raw*>(target())->raw(from_ + (to_ - from_) * t); }
+    Motion* clone() const override { return make<RawScale>(duration_, to_); }
+    struct Raw : GraphNode {
+        void raw(float s) { setScaleRaw(s, s); }
+    };
+    float from_ = 1.f, to_ = 1.f;
+};
+
+struct MotionFixture : ::testing::Test {
+    test::Loop loop;
+    SceneRoot* scene = loop.start();
+    Recorder* node = nullptr;
+    void SetUp() override {
+        node = Recorder::create();
+        scene->addChild(node);
+    }
+    // Frames until `flag` becomes true (the frame number it happened on), or -1.
+    int framesUntil(const bool& flag, int max = 2000) {
+        for (int i = 1; i <= max; ++i) {
+            loop.frames(1);
+            if (flag) {
+                return i;
+            }
+        }
+        return -1;
+    }
+};
+
+}  // namespace
+
+struct MotionCase {
+    const char* name;
+    std::function<Motion*()> make;
+    int frame;  // frame (dt 1/60) on which the trailing call runs
+};
+
+class MotionTiming : public MotionFixture, public ::testing::WithParamInterface<MotionCase> {};
+
+TEST_P(MotionTiming, CallbackLandsOnTheExactFrame) {
+    bool called = false;
+    node->run(tween::chain({GetParam().make(), tween::call([&] { called = true; })}));
+    EXPECT_EQ(framesUntil(called), GetParam().frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MotionTiming,
+    ::testing::Values(MotionCase{"fade2ThenWait2",
+                                 [] {
+                                     return tween::chain({tween::fadeIn(2.f), tween::wait(2.f)});
+                                 },
+                                 240},
+                      MotionCase{"wait0", [] { return tween::wait(0.f); }, 1},
+                      MotionCase{"moveHalfSecond", [] { return tween::move(0.5f, P2(10, 10)); }, 30},
+                      MotionCase{"loop4Times", [] { return tween::loop(tween::moveBy(0.25f, P2(1, 0)), 4); },
+                                 60},
+                      MotionCase{"togetherLongest",
+                                 [] {
+                                     return tween::together({tween::wait(1.f), tween::turn(1.5f, 90)});
+                                 },
+                                 90},
+                      MotionCase{"speedDoubles", [] { return tween::speed(tween::wait(2.f), 2.f); }, 60},
+                      MotionCase{"easedKeepsDuration",
+                                 [] { return tween::eased(tween::scale(1.f, 2.f), Curve::BackOut); }, 60}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MotionFixture, MotionsWriteThroughVirtualSettersAndReachExactEnds) {
+    node->setOpacity(0);
+    node->opacityCalls = 0;
+    node->run(tween::fadeIn(0.5f));
+    node->run(tween::scale(0.5f, 3.f, 1.1f));  // x clamps to 2.3
+    node->run(tween::turn(0.5f, 350.f));       // the short way: -10 degrees
+    loop.frames(15);
+    EXPECT_NEAR(node->opacity(), 128, 1);
+    EXPECT_LT(node->rotation(), 0.f);
+    loop.frames(15);
+    EXPECT_EQ(node->opacity(), 255);
+    EXPECT_EQ(node->opacityCalls, 30);
+    EXPECT_EQ(node->scaleX(), 2.3f);
+    EXPECT_EQ(node->scaleY(), 1.1f);  // read-back equals the value asked for
+    EXPECT_NEAR(std::fmod(node->rotation() + 360.f, 360.f), 350.f, 1e-3f);
+    EXPECT_EQ(node->runningMotions(), 0u);
+}
+
+TEST_F(MotionFixture, ProgramMotionCanBypassTheSetters) {
+    auto* raw = make<RawScale>(0.1f, 3.f);
+    node->run(raw);
+    loop.frames(6);
+    EXPECT_FLOAT_EQ(node->scaleX(), 3.f);
+}
+
+TEST_F(MotionFixture, ChainEndingForeverRunsThePrefixThenNeverCompletes) {
+    auto* m = tween::chain({tween::scale(0.5f, 1.1f),
+                            tween::forever(tween::chain({tween::turn(0.25f, 5), tween::turn(0.25f, -5)}))});
+    m->setTag(100);
+    node->run(m);
+    loop.seconds(0.5);
+    EXPECT_FLOAT_EQ(node->scaleX(), 1.1f);
+    loop.seconds(10);
+    EXPECT_EQ(node->motionByTag(100), m);
+    EXPECT_FALSE(m->done());
+    EXPECT_LT(m->duration(), 0.f);
+    node->stopByTag(100);
+    EXPECT_EQ(node->motionByTag(100), nullptr);
+}
+
+TEST_F(MotionFixture, CloneKeepsParametersAndReverseUndoes) {
+    auto* pulse = tween::scaleBy(0.2f, 1.1f);
+    node->run(tween::chain({pulse->clone(), pulse->reversed()}));
+    loop.frames(12);
+    EXPECT_NEAR(node->scaleX(), 1.1f, 1e-5f);
+    loop.frames(12);
+    EXPECT_NEAR(node->scaleX(), 1.f, 1e-5f);
+
+    Ptr<Motion> path = tween::chain({tween::moveBy(0.5f, P2(100, 0)), tween::hide()});
+    node->run(path.get());
+    loop.frames(30);
+    EXPECT_FALSE(node->visible());
+    node->run(path->reversed());
+    loop.frames(31);
+    EXPECT_TRUE(node->visible());
+    EXPECT_NEAR(node->positionX(), 0.f, 1e-3f);
+}
+
+TEST_F(MotionFixture, BlinkTogglesAndRestores) {
+    node->run(tween::blink(1.f, 2));
+    std::vector<bool> seen;
+    for (int i = 0; i < 60; ++i) {
+        loop.frames(1);
+        seen.push_back(node->visible());
+    }
+    EXPECT_FALSE(seen[5]);
+    EXPECT_TRUE(seen[20]);
+    EXPECT_FALSE(seen[35]);
+    EXPECT_TRUE(seen.back());
+}
+
+TEST_F(MotionFixture, PausedWhileTheNodeIsNotRunning) {
+    node->retain();
+    node->run(tween::moveBy(1.f, P2(60, 0)));
+    loop.frames(30);
+    node->removeFromParent(false);
+    loop.frames(30);
+    EXPECT_NEAR(node->positionX(), 30.f, 1e-3f);
+    scene->addChild(node);
+    loop.frames(30);
+    EXPECT_NEAR(node->positionX(), 60.f, 1e-3f);
+    node->release();
+}
+
+// --- re-entrancy: these run clean under ASan -------------------------------------------------------
+
+TEST_F(MotionFixture, StopAllFromInsideACallThenStartAgain) {
+    int restarts = 0;
+    std::function<void()> restart;
+    restart = [&] {
+        ++restarts;
+        node->stopAll();
+        if (restarts < 3) {
+            node->run(
+                tween::chain({tween::wait(0.1f), tween::call(restart), tween::moveBy(1.f, P2(1000, 0))}));
+        }
+    };
+    node->run(tween::chain({tween::wait(0.1f), tween::call(restart), tween::moveBy(1.f, P2(1000, 0))}));
+    node->run(tween::forever(tween::turnBy(1.f, 90)));
+    loop.seconds(1);
+    EXPECT_EQ(restarts, 3);
+    EXPECT_EQ(node->positionX(), 0.f);  // the moves after each call never ran
+    EXPECT_EQ(node->runningMotions(), 0u);
+}
+
+TEST_F(MotionFixture, DetachRemovesTheNodeAndReleasesItsLastReference) {
+    GraphNode* tip = GraphNode::create();
+    scene->addChild(tip);
+    bool after = false;
+    tip->run(tween::chain({tween::fadeOut(0.1f), tween::detach(), tween::call([&] { after = true; })}));
+    loop.frames(10);
+    EXPECT_EQ(scene->childCount(), 1u);  // only `node` is left
+    EXPECT_FALSE(after);                 // removal with cleanup stopped the rest of the chain
+}
+
+TEST_F(MotionFixture, ReleasingTheLastReferenceInsideACallIsSafe) {
+    // The parent holds the only reference; the call drops it without cleanup, so the chain keeps going
+    // on a node that dies once its motions have stepped.
+    for (bool cleanup : {false, true}) {
+        GraphNode* n = GraphNode::create();
+        scene->addChild(n);
+        loop.frames(1);  // the pool lets go: only the scene holds n now
+        ASSERT_EQ(n->refs(), 1u);
+        n->run(tween::chain({tween::wait(0.05f), tween::call([n, cleanup] { n->removeFromParent(cleanup); }),
+                             tween::moveBy(1.f, P2(5, 5))}));
+        n->run(tween::forever(tween::turnBy(1.f, 90)));
+        loop.frames(10);
+        EXPECT_EQ(scene->childCount(), 1u);
+    }
+}
