@@ -1,0 +1,172 @@
+#include "Classes/net/ServiceStandIn.h"
+
+#include <json/json.h>
+#include <openssl/evp.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <strings.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "net/Request.h"
+
+#ifndef TARVELO_SOURCE_DIR
+#error "TARVELO_SOURCE_DIR must name the source tree"
+#endif
+
+ServiceStandIn::ServiceStandIn() {
+    char pattern[] = "/tmp/tarvelo-standin-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        return;
+    }
+    dataDir_ = pattern;
+    int in[2];
+    int out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) {
+        return;
+    }
+    const std::string script = std::string(TARVELO_SOURCE_DIR) + "/service/tarvelo_service.py";
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(in[0], STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        close(in[0]);
+        close(in[1]);
+        close(out[0]);
+        close(out[1]);
+        execlp("python3", "python3", script.c_str(), "--port", "0", "--data", dataDir_.c_str(),
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    stdinFd_ = in[1];
+    if (pid_ < 0) {
+        close(out[0]);
+        return;
+    }
+    FILE* stream = fdopen(out[0], "r");
+    char line[256];
+    if (stream != nullptr && fgets(line, sizeof line, stream) != nullptr) {
+        int port = 0;
+        if (std::sscanf(line, "LISTENING %d", &port) == 1) {
+            port_ = port;
+        }
+    }
+    if (stream != nullptr) {
+        fclose(stream);
+    }
+}
+
+ServiceStandIn::~ServiceStandIn() {
+    if (stdinFd_ >= 0) {
+        close(stdinFd_);
+    }
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    if (!dataDir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+}
+
+std::string ServiceStandIn::base() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+namespace {
+
+bool control(const std::string& url, int method, const std::string& body, Json::Value* answer) {
+    httphelper::Request request;
+    if (!request.init(url, {"Content-Type: application/json"}, 5, method, body, false)) {
+        return false;
+    }
+    httphelper::Response response;
+    if (!request.send(response)) {
+        return false;
+    }
+    if (answer == nullptr) {
+        return true;
+    }
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    const std::string text(response.body.begin(), response.body.end());
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    return reader->parse(text.data(), text.data() + text.size(), answer, &errors);
+}
+
+}  // namespace
+
+bool ServiceStandIn::fault(const Json::Value& spec) {
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    return control(base() + "/__control/fault", httphelper::Request::kMethodPost,
+                   Json::writeString(writer, spec), nullptr);
+}
+
+bool ServiceStandIn::reset() {
+    return control(base() + "/__control/reset", httphelper::Request::kMethodPost, "{}", nullptr);
+}
+
+Json::Value ServiceStandIn::requests() {
+    Json::Value answer;
+    if (!control(base() + "/__control/requests", httphelper::Request::kMethodGet, "", &answer)) {
+        return Json::Value();
+    }
+    return answer;
+}
+
+Json::Value ServiceStandIn::lastRequest(const std::string& pathPrefix) {
+    const Json::Value all = requests();
+    if (!all.isArray()) {
+        return Json::Value();
+    }
+    for (int i = static_cast<int>(all.size()) - 1; i >= 0; --i) {
+        const std::string path = all[i]["path"].asString();
+        if (path.compare(0, pathPrefix.size(), pathPrefix) == 0) {
+            return all[i];
+        }
+    }
+    return Json::Value();
+}
+
+std::string ServiceStandIn::body(const Json::Value& request) {
+    const std::string encoded = request["body"].asString();
+    if (encoded.empty()) {
+        return std::string();
+    }
+    std::vector<unsigned char> decoded(encoded.size());
+    const int length = EVP_DecodeBlock(decoded.data(), reinterpret_cast<const unsigned char*>(encoded.data()),
+                                       static_cast<int>(encoded.size()));
+    if (length < 0) {
+        return std::string();
+    }
+    std::size_t size = static_cast<std::size_t>(length);
+    // EVP_DecodeBlock counts the padding as zero bytes.
+    for (std::size_t i = encoded.size(); i > 0 && encoded[i - 1] == '='; --i) {
+        --size;
+    }
+    return std::string(reinterpret_cast<const char*>(decoded.data()), size);
+}
+
+std::string ServiceStandIn::header(const Json::Value& request, const std::string& name, bool* found) {
+    if (found != nullptr) {
+        *found = false;
+    }
+    for (const Json::Value& pair : request["headers"]) {
+        if (pair.isArray() && pair.size() == 2 && strcasecmp(pair[0].asCString(), name.c_str()) == 0) {
+            if (found != nullptr) {
+                *found = true;
+            }
+            return pair[1].asString();
+        }
+    }
+    return std::string();
+}
