@@ -25,6 +25,14 @@ SQLQueryBuilder& SQLQueryBuilder::selectColumns(bool distinct, const std::vector
     return *this;
 }
 
+SQLQueryBuilder& SQLQueryBuilder::selectFields(bool distinct, const std::vector<SQLField>& fields) {
+    std::vector<const char*> names;
+    for (const SQLField& field : fields) {
+        names.push_back(field.getNameChar());
+    }
+    return selectColumns(distinct, names);
+}
+
 SQLQueryBuilder& SQLQueryBuilder::from(const std::string& table) {
     *this += "from " + table + " ";
     return *this;

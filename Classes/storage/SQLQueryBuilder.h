@@ -31,6 +31,8 @@ public:
     SQLQuery build() const { return SQLQuery(asString()); }
 
     SQLQueryBuilder& selectColumns(bool distinct, const std::vector<const char*>& names);
+    // Names every field, in the given order.
+    SQLQueryBuilder& selectFields(bool distinct, const std::vector<SQLField>& fields);
     SQLQueryBuilder& orderByColumns(bool ascending, const std::vector<const char*>& names);
 
 private:

@@ -54,3 +54,11 @@ inline bool rawExec(sqlite3* connection, const std::string& sql) {
 inline std::string asStoredDDL(const std::string& createStatement) {
     return "CREATE TABLE " + createStatement.substr(std::string("create table ").size());
 }
+
+#include "engine/Files.h"
+
+// A scratch directory that is also the engine's writable directory for the test.
+class WritableScratch : public ScratchDir {
+public:
+    WritableScratch() { eng::Files::instance()->setWritableDir(path()); }
+};

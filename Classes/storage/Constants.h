@@ -1,0 +1,25 @@
+#pragma once
+
+// Process-wide names and limits of local storage.
+struct Constants {
+    static constexpr const char* kAppDataDBFilenamePrefix = "app_data_";
+    static constexpr const char* kUserDataDBFilenameSuffix = "_data";
+    static constexpr const char* kAnonymousUsername = "__anonymous_user__";
+
+    static constexpr const char* kUsersDBTableName = "users";
+    static constexpr const char* kComicsDBTableName = "comics";
+    static constexpr const char* kUserComicsDBTableName = "user_comics";
+    static constexpr const char* kUserNotesDBTableName = "user_notes";
+    static constexpr const char* kSynchronizationDBTableName = "synchronization_info";
+    static constexpr const char* kUserFriendsDBTableName = "friends";
+    static constexpr const char* kFriendMessagesDBTableName = "friend_messages";
+    static constexpr const char* kMessageWhitelistDBTableName = "message_whitelist";
+    static constexpr const char* kCatalogDBTableName = "catalog";
+    static constexpr const char* kInventoryItemsDBTableName = "inventory_items";
+    static constexpr const char* kGemsTransactionsDBTableName = "gems_transactions";
+    static constexpr const char* kSettingsDBTableName = "settings";
+
+    static constexpr int kComicsMaxSize = 99;
+    static constexpr int kUserComicsMaxSize = 20;
+    static constexpr int kUserNotesMaxSize = 8;
+};
