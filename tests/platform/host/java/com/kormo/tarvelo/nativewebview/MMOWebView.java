@@ -1,0 +1,5 @@
+package com.kormo.tarvelo.nativewebview;
+
+public class MMOWebView extends MinigameWebView {
+    static native void nativeOnCloseMMO();
+}

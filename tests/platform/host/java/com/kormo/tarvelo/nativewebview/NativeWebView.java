@@ -1,0 +1,6 @@
+package com.kormo.tarvelo.nativewebview;
+
+public class NativeWebView extends AbstractNativeWebView {
+    static native void nativeOnBeginLoad();
+    static native void nativeOnEndLoad(boolean success);
+}
