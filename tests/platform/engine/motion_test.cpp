@@ -64,6 +64,7 @@ struct Recorder : GraphNode {
     // Clamped like a program node that limits its scale.
     void setScaleX(float s) override { GraphNode::setScaleX(std::clamp(s, 0.3f, 2.3f)); }
     void setScaleY(float s) override { GraphNode::setScaleY(std::clamp(s, 0.3f, 2.3f)); }
+    void rawScale(float s) { setScaleRaw(s, s); }
     int opacityCalls = 0;
 };
 
@@ -77,11 +78,8 @@ struct RawScale : TimedMotion {
         TimedMotion::begin(t);
         from_ = t->scaleX();
     }
-    void at(float t) override { static_cast<Raw*>(target())->raw(from_ + (to_ - from_) * t); }
+    void at(float t) override { static_cast<Recorder*>(target())->rawScale(from_ + (to_ - from_) * t); }
     Motion* clone() const override { return make<RawScale>(duration_, to_); }
-    struct Raw : GraphNode {
-        void raw(float s) { setScaleRaw(s, s); }
-    };
     float from_ = 1.f, to_ = 1.f;
 };
 
