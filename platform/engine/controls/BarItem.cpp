@@ -40,8 +40,7 @@ void BarItem::activate() {
     if (cooldown_ > 0.f) {
         cooling_ = true;
         readyAt_ = Clock::seconds() + cooldown_;
-        // The clock decides; the timer only refreshes the look once the wait is over.
-        once([this](float) { refreshLook(); }, kCooldownKey, cooldown_);
+        scheduleLookRefresh(cooldown_);
         refreshLook();
     }
     if (callback_) {
@@ -50,6 +49,19 @@ void BarItem::activate() {
         Callback fn = callback_;
         fn(this);
     }
+}
+
+void BarItem::scheduleLookRefresh(float delay) {
+    // The clock decides whether the item waits; the timer only refreshes the look once the wait is over.
+    once(
+        [this](float) {
+            if (coolingDown()) {
+                scheduleLookRefresh(static_cast<float>(readyAt_ - Clock::seconds()));
+            } else {
+                refreshLook();
+            }
+        },
+        kCooldownKey, delay);
 }
 
 void BarItem::select() {

@@ -44,6 +44,8 @@ protected:
     virtual void refreshLook() {}
 
 private:
+    void scheduleLookRefresh(float delay);
+
     Callback callback_;
     bool selected_ = false;
     bool enabled_ = true;

@@ -10,7 +10,8 @@ namespace eng {
 // (its content size times its scale), so stretched images hit where they are seen.
 class ImageBarItem : public BarItem {
 public:
-    static ImageBarItem* create(GraphNode* normal, GraphNode* pressed = nullptr, GraphNode* disabled = nullptr);
+    static ImageBarItem* create(GraphNode* normal, GraphNode* pressed = nullptr,
+                                GraphNode* disabled = nullptr);
     bool init(GraphNode* normal, GraphNode* pressed, GraphNode* disabled);
 
     void setNormal(GraphNode* node);

@@ -195,7 +195,7 @@ void ScrollPane::step(float dt) {
         animElapsed_ += dt;
         float t = std::min(1.f, animElapsed_ / animSeconds_);
         float eased = 1.f - (1.f - t) * (1.f - t);
-        applyOffset(animFrom_ + (animTo_ - animFrom_) * eased);
+        applyOffset(t >= 1.f ? animTo_ : animFrom_ + (animTo_ - animFrom_) * eased);
         if (t >= 1.f) {
             animating_ = false;
         }

@@ -56,7 +56,8 @@ bool Sound::playMusic(const std::string& path, bool loop) {
     }
     if (ensureDevice()) {
         std::vector<unsigned char> bytes = files->readBytes(full);
-        SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        SDL_RWops* rw =
+            bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         Mix_Music* next = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
         if (!next) {
             logf("Sound: cannot decode music \"%s\"", path.c_str());
@@ -123,7 +124,8 @@ Mix_Chunk* Sound::effectFor(const std::string& full) {
         return it->second;
     }
     std::vector<unsigned char> bytes = Files::instance()->readBytes(full);
-    SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_RWops* rw =
+        bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (chunk) {
         effects_[full] = chunk;

@@ -15,7 +15,16 @@ namespace eng {
 // can see what would have been heard. Drawing thread only.
 class Sound {
 public:
-    enum class Op { PlayMusic, StopMusic, PauseMusic, ResumeMusic, PlayEffect, PauseEffects, ResumeEffects, StopEffects };
+    enum class Op {
+        PlayMusic,
+        StopMusic,
+        PauseMusic,
+        ResumeMusic,
+        PlayEffect,
+        PauseEffects,
+        ResumeEffects,
+        StopEffects
+    };
     struct Event {
         Op op;
         std::string path;  // as given by the caller
