@@ -21,6 +21,12 @@
 
 using ::testing::ElementsAre;
 
+// The JVM keeps its own allocations until the process ends (it cannot be destroyed and made again), so
+// the leak checker of the sanitizer build is told to ignore what libjvm holds.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\n";
+}
+
 namespace {
 
 constexpr const char* kActivity = "com/kormo/tarvelo/Tarvelo";
@@ -28,7 +34,7 @@ constexpr const char* kActivity = "com/kormo/tarvelo/Tarvelo";
 // One JVM per process (a JVM cannot be created twice), with the test host classes on its class path.
 JavaVM* testVM() {
     static JavaVM* vm = [] {
-        std::string classPath = std::string("-Djava.class.path=") + TARVELO_TEST_HOST_JAR;
+        std::string classPath = std::string("-Djava.class.path=") + TARVELO_TEST_HOST_CLASSES;
         JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
                                   {const_cast<char*>("-Xcheck:jni"), nullptr},
                                   {const_cast<char*>("-Xrs"), nullptr}};
