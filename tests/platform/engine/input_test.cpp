@@ -18,9 +18,9 @@ namespace {
 using Log = std::vector<std::string>;
 
 struct InputFixture : ::testing::Test {
+    Log log;
     test::Loop loop;
     SceneRoot* scene = loop.start();
-    Log log;
 
     // A listener that logs its phases and claims when `claim` says so.
     PointerListener* listener(const std::string& name, bool claim, bool swallow) {

@@ -169,9 +169,9 @@ TEST(GraphNode, DrawOrderIsZThenArrival) {
 }
 
 TEST(GraphNode, LifecycleFollowsTheRunningScene) {
+    std::vector<std::string> log;  // outlives the loop, whose teardown still reaches the probes
     test::Loop loop;
     SceneRoot* scene = loop.start();
-    std::vector<std::string> log;
     Probe* a = Probe::create(&log, "a");
     Probe* b = Probe::create(&log, "b");
     a->addChild(b);

@@ -2,6 +2,7 @@
 #include "engine/Clock.h"
 #include "engine/FadeTransition.h"
 #include "engine/GraphNode.h"
+#include "engine/Ptr.h"
 #include "engine/SceneRoot.h"
 #include "engine/TileFadeTransition.h"
 #include "engine/Tween.h"
@@ -85,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DesignResolution,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Stage, ReplaceWithoutTransitionRunsTheNewSceneFirst) {
+    Log log;  // outlives the loop, whose teardown still reaches the screens
     test::Loop loop;
-    Log log;
     loop.stage()->runFirst(Screen::create(&log, "A"));
     loop.frames(1);
     EXPECT_EQ(log, (Log{"A.enter@A", "A.enterDone@A"}));
@@ -98,8 +99,8 @@ TEST(Stage, ReplaceWithoutTransitionRunsTheNewSceneFirst) {
 }
 
 TEST(Stage, PushWithTileFadeFollowsTheTransitionContract) {
+    Log log;  // outlives the loop, whose teardown still reaches the screens
     test::Loop loop;
-    Log log;
     Screen* home = Screen::create(&log, "Home");
     loop.stage()->runFirst(home);
     loop.frames(1);
@@ -137,8 +138,8 @@ TEST(Stage, PushWithTileFadeFollowsTheTransitionContract) {
 }
 
 TEST(Stage, ReplaceWithFadeCleansTheOldSceneAtTheEnd) {
+    Log log;  // outlives the loop, whose teardown still reaches the screens
     test::Loop loop;
-    Log log;
     loop.stage()->runFirst(Screen::create(&log, "A"));
     loop.frames(1);
     log.clear();
@@ -153,13 +154,13 @@ TEST(Stage, ReplaceWithFadeCleansTheOldSceneAtTheEnd) {
 }
 
 TEST(Stage, ReplaceFromAnActionCallbackDuringItsOwnScene) {
+    Log log;  // outlives the loop, whose teardown still reaches the screens
     test::Loop loop;
-    Log log;
     Screen* a = Screen::create(&log, "A");
     loop.stage()->runFirst(a);
     loop.frames(1);
-    GraphNode* n = GraphNode::create();
-    a->addChild(n);
+    Ptr<GraphNode> n = GraphNode::create();  // kept to look at it after its scene is gone
+    a->addChild(n.get());
     n->run(tween::chain({tween::wait(0.1f),
                          tween::call([&] { Stage::instance()->replace(Screen::create(&log, "B")); }),
                          tween::moveBy(1.f, P2(10, 0))}));
@@ -169,8 +170,8 @@ TEST(Stage, ReplaceFromAnActionCallbackDuringItsOwnScene) {
 }
 
 TEST(Stage, PoppingTheLastSceneEndsTheApp) {
+    Log log;  // outlives the loop, whose teardown still reaches the screens
     test::Loop loop;
-    Log log;
     int ended = 0;
     loop.stage()->setEndHandler([&] { ++ended; });
     loop.stage()->runFirst(Screen::create(&log, "Root"));
@@ -184,8 +185,8 @@ TEST(Stage, PoppingTheLastSceneEndsTheApp) {
 }
 
 TEST(Stage, OverlayIsKeptAcrossScenesAndNeverEnteredByThem) {
+    Log log;  // outlives the loop, whose teardown still reaches the screens
     test::Loop loop;
-    Log log;
     GraphNode* overlay = GraphNode::create();
     loop.stage()->setOverlayNode(overlay);
     loop.stage()->runFirst(Screen::create(&log, "A"));
@@ -202,8 +203,8 @@ TEST(Stage, OverlayIsKeptAcrossScenesAndNeverEnteredByThem) {
 }
 
 TEST(Stage, SceneChangeDuringATransitionFinishesItFirst) {
+    Log log;  // outlives the loop, whose teardown still reaches the screens
     test::Loop loop;
-    Log log;
     loop.stage()->runFirst(Screen::create(&log, "A"));
     loop.frames(1);
     loop.stage()->push(TileFadeTransition::create(0.5f, Screen::create(&log, "B")));

@@ -1,3 +1,4 @@
+#include "engine/RenderQueue.h"
 #include "engine/controls/ScrollPane.h"
 #include "engine/controls/ScrollPaneListener.h"
 
@@ -133,6 +134,29 @@ TEST_F(ScrollPaneTest, PointerDisabledStillAcceptsForwardedTouches) {
     pane->pointerEnded(p, &ev);
     pane->stopGlide();
     EXPECT_EQ(pane->offset(), P2(0, -375));
+}
+
+TEST_F(ScrollPaneTest, ClipsItsContentToTheView) {
+    struct ClipLog : eng::RenderQueue {
+        std::vector<eng::Box> clips;
+        int open = 0;
+        void pushClip(const eng::Box& r) override {
+            clips.push_back(r);
+            ++open;
+        }
+        void popClip() override { --open; }
+    };
+    ClipLog log;
+    pane->setScale(2.f);
+    pane->setAnchor(P2(0, 0));
+    scene->visit(log, eng::Xform());
+    ASSERT_EQ(log.clips.size(), 1u);
+    EXPECT_EQ(log.clips[0], eng::Box(100, 100, 400, 400));
+    EXPECT_EQ(log.open, 0);
+
+    pane->setClipping(false);
+    scene->visit(log, eng::Xform());
+    EXPECT_EQ(log.clips.size(), 1u);
 }
 
 TEST_F(ScrollPaneTest, ReplacedContentStartsAtTheOrigin) {
