@@ -8,23 +8,11 @@
 
 #include "net/Response.h"
 #include "service/JsonAccess.h"
+#include "storage/CatalogItemsDAO.h"
 
 namespace {
 
 namespace xp = boost::xpressive;
-
-CatalogItemDTO::InventoryType inventoryTypeFromString(const std::string& text) {
-    if (text == "VISUALIZER" || text == "visualizer") {
-        return CatalogItemDTO::kInventoryTypeVisualizer;
-    }
-    if (text == "HOME" || text == "home") {
-        return CatalogItemDTO::kInventoryTypeHome;
-    }
-    if (text == "DEFAULT" || text == "default") {
-        return CatalogItemDTO::kInventoryTypeDefault;
-    }
-    return CatalogItemDTO::kInventoryTypeNone;
-}
 
 // Days since 1970-01-01 of a proleptic Gregorian date, with no time-zone involvement.
 long long daysFromCivil(long long year, unsigned month, unsigned day) {
@@ -253,7 +241,7 @@ bool ResponseParser::parse(const Json::Value& value, CatalogItemDTO& record) {
     record.price = hasPrice ? static_cast<long>(price) : 0;
     std::string type;
     if (JsonAccess::getString(value, "inventoryType", type)) {
-        record.inventoryType = inventoryTypeFromString(type);
+        record.inventoryType = CatalogItemsDAO::inventoryTypeFromString(type);
     }
     JsonAccess::getString(value, "attributes", record.attributes);
     return hasId && hasName && hasImage && hasPrice;

@@ -18,7 +18,7 @@
 #error "TARVELO_SOURCE_DIR must name the source tree"
 #endif
 
-ServiceStandIn::ServiceStandIn() {
+ServiceStandIn::ServiceStandIn(const std::vector<std::string>& extraArgs) {
     char pattern[] = "/tmp/tarvelo-standin-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         return;
@@ -29,7 +29,15 @@ ServiceStandIn::ServiceStandIn() {
     if (pipe(in) != 0 || pipe(out) != 0) {
         return;
     }
-    const std::string script = std::string(TARVELO_SOURCE_DIR) + "/service/tarvelo_service.py";
+    std::vector<std::string> args = {
+        "python3", std::string(TARVELO_SOURCE_DIR) + "/service/tarvelo_service.py", "--port", "0", "--data",
+        dataDir_};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
         dup2(in[0], STDIN_FILENO);
@@ -38,8 +46,7 @@ ServiceStandIn::ServiceStandIn() {
         close(in[1]);
         close(out[0]);
         close(out[1]);
-        execlp("python3", "python3", script.c_str(), "--port", "0", "--data", dataDir_.c_str(),
-               static_cast<char*>(nullptr));
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(in[0]);

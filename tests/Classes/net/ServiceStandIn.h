@@ -4,13 +4,14 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 // Runs the loopback service stand-in for one test: started on a free port with a fresh data
 // directory, stopped (and its directory removed) when the object goes away. Its standard input is a
 // pipe held open by this object, so the server also stops if the test process dies.
 class ServiceStandIn {
 public:
-    ServiceStandIn();
+    explicit ServiceStandIn(const std::vector<std::string>& extraArgs = {});
     ~ServiceStandIn();
     ServiceStandIn(const ServiceStandIn&) = delete;
     ServiceStandIn& operator=(const ServiceStandIn&) = delete;

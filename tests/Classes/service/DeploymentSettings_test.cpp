@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "Classes/net/ServiceStandIn.h"
 #include "ServiceTestSettings.h"
 #include "net/Request.h"
 
@@ -94,6 +95,28 @@ TEST_F(DeploymentSettingsTest, BadInputFailsClearlyAndChangesNothing) {
     EXPECT_NE(std::string::npos, settings->lastError().find("cannot be read"));
     EXPECT_FALSE(settings->loadFile(write(std::string(DeploymentSettings::kMaxFileSize + 10, ' '))));
     EXPECT_EQ(before.apiBaseUrl, settings->apiBaseUrl());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeploymentSettingsStandInTest, ReadsTheSettingsTheStandInWrites) {
+    char pattern[] = "/tmp/tarvelo-written-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    const std::string path = dir + "/settings.json";
+    {
+        ServiceStandIn server({"--write-settings", path});
+        ASSERT_TRUE(server.running());
+        DeploymentSettings* settings = DeploymentSettings::sharedSettings();
+        ASSERT_TRUE(settings->loadFile(path)) << settings->lastError();
+        EXPECT_EQ(server.base() + "/es/api", settings->apiBaseUrl());
+        EXPECT_EQ(server.base() + "/br/api", settings->apiBaseUrlBr());
+        EXPECT_EQ("AKIDTEST0123456789AB", settings->accessKeyId());
+        EXPECT_FALSE(settings->values().cloudBaseUrl.empty());
+    }
+    std::remove(path.c_str());
+    rmdir(dir.c_str());
 }
 
 }  // namespace
