@@ -1,6 +1,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -391,4 +393,35 @@ TEST(SQLDatabaseTest, DestroyingAnOpenDatabaseRemovesTheHook) {
     PlayersTable table(&again);
     EXPECT_TRUE(table.exists());
     EXPECT_TRUE(again.close());
+}
+
+TEST_F(SQLLayerTest, TwoThreadsOnOneConnectionEachHearTheirOwnChanges) {
+    // The synchroniser uses one connection from two threads; each change reaches the observers on
+    // the thread whose statement made it.
+    class PerThreadObserver : public SQLTableObserver {
+    public:
+        void onSQLTableInsert(const std::string&) override {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++inserts[std::this_thread::get_id()];
+        }
+        void onSQLTableUpdate(const std::string&) override {}
+        void onSQLTableDelete(const std::string&) override {}
+        std::mutex mutex;
+        std::map<std::thread::id, int> inserts;
+    } observer;
+    table_->addObserver(&observer);
+    auto writer = [this](long long first) {
+        for (long long id = first; id < first + 100; ++id) {
+            EXPECT_TRUE(table_->insert(false, player(id, "t", 1.0)));
+        }
+    };
+    std::thread a(writer, 0), b(writer, 1000);
+    std::thread::id idA = a.get_id(), idB = b.get_id();
+    a.join();
+    b.join();
+    table_->removeObserver(&observer);
+    EXPECT_EQ(table_->count(), 200);
+    EXPECT_EQ(observer.inserts[idA], 100);
+    EXPECT_EQ(observer.inserts[idB], 100);
+    EXPECT_EQ(observer.inserts.size(), 2u);
 }
