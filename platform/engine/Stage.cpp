@@ -51,8 +51,8 @@ bool Stage::isDrawingThread() const {
 }
 
 void Stage::bindDrawingThread() {
-    drawingThread_ = std::this_thread::get_id();
-    threadBound_ = true;
+    drawingThread_.store(std::this_thread::get_id());
+    threadBound_.store(true);
 }
 
 Sz Stage::windowSize() const {
@@ -342,8 +342,8 @@ void Stage::reset() {
     ended_ = false;
     frames_ = 0;
     onEnd_ = nullptr;
-    threadBound_ = false;
-    drawingThread_ = std::this_thread::get_id();
+    threadBound_.store(false);
+    drawingThread_.store(std::this_thread::get_id());
     Clock::reset();
 }
 

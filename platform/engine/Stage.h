@@ -3,6 +3,7 @@
 #include "engine/Geometry.h"
 #include "engine/Viewport.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -89,8 +90,8 @@ private:
     bool nextCleansOld_ = false;
     bool popPending_ = false;
     GraphNode* overlay_ = nullptr;
-    std::thread::id drawingThread_;
-    bool threadBound_ = false;
+    std::atomic<std::thread::id> drawingThread_;
+    std::atomic<bool> threadBound_{false};
     double frameInterval_ = 1.0 / 60.0;
     bool animating_ = true;
     bool ended_ = false;

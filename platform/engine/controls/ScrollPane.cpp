@@ -3,6 +3,7 @@
 #include "engine/InputRouter.h"
 #include "engine/Pointer.h"
 #include "engine/PointerListener.h"
+#include "engine/RenderQueue.h"
 #include "engine/Stage.h"
 #include "engine/controls/ScrollPaneListener.h"
 
@@ -76,6 +77,18 @@ void ScrollPane::onExit() {
     }
     tracking_ = false;
     Plane::onExit();
+}
+
+void ScrollPane::visit(RenderQueue& queue, const Xform& parentWorld) {
+    if (!visible() || !clipping_) {
+        Plane::visit(queue, parentWorld);
+        return;
+    }
+    Xform world = parentWorld * localXform();
+    Sz view = viewSize();
+    queue.pushClip(world.apply(Box(0.f, 0.f, view.w, view.h)));
+    Plane::visit(queue, parentWorld);
+    queue.popClip();
 }
 
 void ScrollPane::setPointerEnabled(bool on) {

@@ -66,6 +66,7 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    void visit(RenderQueue& queue, const Xform& parentWorld) override;
 
 protected:
     // Runs after every change of the offset; tells the listener.

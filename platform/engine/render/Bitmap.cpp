@@ -3,12 +3,19 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 
+#include <cstdio>
 #include <fstream>
 
 namespace eng {
 
 Bitmap* Bitmap::createFromFile(const std::string& name) {
-    return make<Bitmap>(name);
+    Bitmap* b = new Bitmap();
+    if (!b->initWithFile(name)) {
+        delete b;
+        return nullptr;
+    }
+    b->autorelease();
+    return b;
 }
 
 Bitmap* Bitmap::createFromBytes(const uint8_t* bytes, size_t size) {

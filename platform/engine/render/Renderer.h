@@ -38,6 +38,10 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // True while the renderer with this address and serial still exists (addresses get reused).
+    static bool alive(const Renderer* renderer, unsigned long long serial);
+    unsigned long long serial() const { return serial_; }
+
     SDL_Renderer* sdl() const { return renderer_; }
     bool software() const { return software_; }
     int pixelWidth() const;
@@ -102,6 +106,7 @@ private:
     bool clipEmpty() const;
     MaskLayers* maskLayers(size_t depth, int pw, int ph);
 
+    unsigned long long serial_ = 0;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* memory_ = nullptr;  // the headless output
     bool software_ = false;

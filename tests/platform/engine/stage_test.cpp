@@ -3,6 +3,7 @@
 #include "engine/FadeTransition.h"
 #include "engine/GraphNode.h"
 #include "engine/Ptr.h"
+#include "engine/RealtimeLoop.h"
 #include "engine/SceneRoot.h"
 #include "engine/TileFadeTransition.h"
 #include "engine/Tween.h"
@@ -226,4 +227,26 @@ TEST(Stage, FrameDrainsThePoolAndAdvancesTheClock) {
     loop.frames(60);
     EXPECT_EQ(ReleasePool::current().size(), 0u);
     EXPECT_NEAR(Clock::seconds() - before, 1.0, 1e-6);
+}
+
+TEST(Stage, RealtimeLoopRunsUntilStoppedOrEnded) {
+    test::Loop loop;
+    loop.start();
+    RealtimeLoop rt;
+    int frames = 0;
+    loop.stage()->scheduler()->every(
+        &frames,
+        [&](float) {
+            if (++frames == 3) {
+                rt.stop();
+            }
+        },
+        "count", 0.f);
+    EXPECT_EQ(rt.run(), 3u);
+    EXPECT_TRUE(loop.stage()->isDrawingThread());
+
+    frames = 0;
+    loop.stage()->scheduler()->once(
+        &frames, [&](float) { loop.stage()->pop(); }, "end", 0.f);
+    EXPECT_EQ(rt.run(), 1u);  // popping the root ended the app
 }

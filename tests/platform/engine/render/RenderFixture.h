@@ -39,6 +39,7 @@ protected:
     }
     RGBA8 pixel(int x, int y) { return target_->readPixel(x, y); }
 
+public:
     // A surface of w x h pixels, each from `fn(x, y)` with y counted from the top row.
     template <class Fn>
     static Surface* surfaceOf(int w, int h, Fn fn) {
@@ -56,6 +57,7 @@ protected:
         return Surface::createFromRGBA(px.data(), w, h);
     }
 
+protected:
     std::unique_ptr<Loop> loop_;
     std::unique_ptr<Renderer> renderer_;
     Ptr<OffscreenTarget> target_;

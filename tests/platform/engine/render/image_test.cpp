@@ -1,0 +1,123 @@
+#include "RenderFixture.h"
+
+#include "engine/Log.h"
+#include "engine/render/ImageCodec.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+using namespace eng;
+using namespace eng::test;
+
+namespace {
+
+using ImageTest = RenderTest;
+
+Bitmap* checker(int bpp) {
+    std::vector<uint8_t> px(8 * 4 * static_cast<size_t>(bpp));
+    for (int i = 0; i < 32; ++i) {
+        uint8_t* p = &px[static_cast<size_t>(i) * bpp];
+        const bool on = ((i % 8) + (i / 8)) % 2 == 0;
+        p[0] = on ? 250 : 10;
+        p[1] = static_cast<uint8_t>(i * 8);
+        p[2] = 100;
+        if (bpp == 4) {
+            p[3] = static_cast<uint8_t>(i * 8);
+        }
+    }
+    return Bitmap::createFromPixels(8, 4, bpp, px.data());
+}
+
+TEST_F(ImageTest, PngRoundTripKeepsEveryPixelAndAlpha) {
+    Bitmap* original = checker(4);
+    const std::vector<uint8_t> png = original->encodePng();
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png[1], 'P');
+    Bitmap* back = Bitmap::createFromBytes(png.data(), png.size());
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->hasAlpha());
+    EXPECT_EQ(back->pixels(), original->pixels());
+}
+
+// Finds the frame header of a JPEG: its marker (0xC0 = baseline) and its component count.
+bool frameHeader(const std::vector<uint8_t>& jpg, int& marker, int& components) {
+    for (size_t i = 2; i + 9 < jpg.size();) {
+        if (jpg[i] != 0xFF) {
+            return false;
+        }
+        const int m = jpg[i + 1];
+        const size_t len = (static_cast<size_t>(jpg[i + 2]) << 8) | jpg[i + 3];
+        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+            marker = m;
+            components = jpg[i + 9];
+            return true;
+        }
+        i += 2 + len;
+    }
+    return false;
+}
+
+TEST_F(ImageTest, JpegIsBaselineWithThreeComponentsAndQualityMatters) {
+    Bitmap* original = checker(4);
+    const std::vector<uint8_t> q70 = original->encodeJpeg(70);
+    const std::vector<uint8_t> q10 = original->encodeJpeg(10);
+    ASSERT_FALSE(q70.empty());
+    int marker = 0, components = 0;
+    ASSERT_TRUE(frameHeader(q70, marker, components));
+    EXPECT_EQ(marker, 0xC0);
+    EXPECT_EQ(components, 3);
+    EXPECT_NE(q70, q10);
+    Bitmap* back = Bitmap::createFromBytes(q70.data(), q70.size());
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->hasAlpha());
+    EXPECT_EQ(back->bytesPerPixel(), 3);
+    EXPECT_EQ(back->width(), 8);
+    EXPECT_NEAR(back->pixel(7, 3).b, 100, 20);
+    // Out-of-range qualities are clamped rather than refused.
+    EXPECT_FALSE(original->encodeJpeg(0).empty());
+    EXPECT_FALSE(original->encodeJpeg(500).empty());
+}
+
+TEST_F(ImageTest, BadBytesAreRefusedWithALogLine) {
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    const std::string junk = "\x89PNG\r\n\x1a\n this is not the rest of a png";
+    EXPECT_EQ(Bitmap::createFromBytes(reinterpret_cast<const uint8_t*>(junk.data()), junk.size()), nullptr);
+    EXPECT_EQ(Bitmap::createFromBytes(nullptr, 0), nullptr);
+    EXPECT_EQ(Bitmap::createFromFile(loop_->dir().file("missing.png")), nullptr);
+    setLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("cannot decode"), std::string::npos);
+    // Pixel buffers of the wrong shape are refused too.
+    const uint8_t px[4] = {0, 0, 0, 0};
+    EXPECT_EQ(Bitmap::createFromPixels(1, 1, 2, px), nullptr);
+    EXPECT_EQ(Bitmap::createFromPixels(0, 1, 4, px), nullptr);
+}
+
+TEST_F(ImageTest, SavingWritesWholeFilesOrNothing) {
+    Bitmap* b = checker(3);
+    const std::string path = loop_->dir().file("shot.png");
+    ASSERT_TRUE(b->savePng(path));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Bitmap* back = Bitmap::createFromBytes(bytes.data(), bytes.size());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixels(), b->pixels());
+    EXPECT_FALSE(b->saveJpeg(loop_->dir().file("no/such/dir/x.jpg"), 70));
+    EXPECT_TRUE(b->saveJpeg(loop_->dir().file("x.jpg"), 70));
+}
+
+TEST_F(ImageTest, NarrowFormatsQuantiseWhatIsDrawnAndHitTested) {
+    const uint8_t px[8] = {200, 100, 50, 15, 200, 100, 50, 200};
+    Surface* s4444 = Surface::createFromRGBA(px, 2, 1, PixelFormat::RGBA4444);
+    EXPECT_EQ(s4444->texel(0, 0).a, 0);  // faint alpha vanishes
+    EXPECT_EQ(s4444->texel(1, 0), RGBA8(204, 102, 51, 204));
+    Surface* s565 = Surface::createFromRGBA(px, 2, 1, PixelFormat::RGB565);
+    EXPECT_EQ(s565->texel(0, 0).a, 255);
+    EXPECT_EQ(Surface::createFromRGBA(px, 2, 1)->texel(0, 0), RGBA8(200, 100, 50, 15));
+    EXPECT_TRUE(isPixelFormat(1));
+    EXPECT_FALSE(isPixelFormat(7));
+}
+
+}  // namespace
