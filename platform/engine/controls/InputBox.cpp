@@ -124,9 +124,11 @@ void InputBox::openKeyboard() {
         return;
     }
     editing_ = true;
-    KeyboardCenter::instance()->focus(this);
     if (listener_) {
         listener_->editingBegan(this);
+    }
+    if (editing_) {  // the listener may have closed it again
+        KeyboardCenter::instance()->focus(this);
     }
 }
 
