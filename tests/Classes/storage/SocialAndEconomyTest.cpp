@@ -267,3 +267,20 @@ TEST_F(SocialEconomyTest, GemTransactionsAndTheAvailableBalance) {
     EXPECT_EQ(none.insertTransaction({-1, 3}), -1);
     EXPECT_FALSE(none.deleteTransaction(1));
 }
+
+TEST_F(SocialEconomyTest, ListingsReadColumnsByNameOrderNotByTheFilesOrder) {
+    // An older file whose table carries a column the program no longer declares, ahead of others.
+    ASSERT_TRUE(
+        rawExec(db_->connection(),
+                "create table friend_messages (messageId integer primary key, legacy text, subject text, "
+                "message text, isKeyed integer, sender text, sentDate integer, opened integer)"));
+    ASSERT_TRUE(rawExec(db_->connection(),
+                        "insert into friend_messages values (1, 'old', 'asunto', 'hola', 0, 'ana', 10, 1)"));
+    FriendMessagesDAO messages(db_.get());
+    std::vector<FriendMessageDTO> all = messages.allMessages();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].subject, "asunto");
+    EXPECT_EQ(all[0].message, "hola");
+    EXPECT_EQ(all[0].sender, "ana");
+    EXPECT_TRUE(all[0].opened);
+}

@@ -11,6 +11,7 @@
 #include "storage/CatalogItemsDAO.h"
 #include "storage/ComicsDAO.h"
 #include "storage/Constants.h"
+#include "storage/DAOObserver.h"
 #include "storage/DatabaseFiles.h"
 #include "storage/FriendMessagesDAO.h"
 #include "storage/FriendsDAO.h"
@@ -383,4 +384,21 @@ TEST_F(SharedDatabaseTest, MarkingKeepsNeverSynchronisedItemsNew) {
     ASSERT_TRUE(sync.deleteSyncItem(synced));
     EXPECT_FALSE(sync.deleteSyncItem(synced));
     EXPECT_EQ(sync.allItems().size(), 1u);
+}
+
+TEST_F(SharedDatabaseTest, ADAOObserverHearsEveryChangeOfItsTable) {
+    class Gallery : public DAOObserver {
+    public:
+        void onDAODataChanged(const std::string& table) override { changes.push_back(table); }
+        std::vector<std::string> changes;
+    } gallery;
+    UserComicsDAO comics(db_.get());
+    comics.table()->addObserver(&gallery);
+    ASSERT_TRUE(comics.insertComic({1, 1, "c"}));
+    ASSERT_TRUE(comics.updateComic({1, 2, "c2"}));
+    ASSERT_TRUE(comics.deleteAllComics());
+    comics.table()->removeObserver(&gallery);
+    ASSERT_TRUE(comics.insertComic({2, 2, "c"}));
+    // The replace of an existing row reports as an insert; the purge reports its one row.
+    EXPECT_EQ(gallery.changes, (std::vector<std::string>{"user_comics", "user_comics", "user_comics"}));
 }
