@@ -110,7 +110,8 @@ bool ImageCodec::decode(const uint8_t* bytes, size_t size, PixelRows& out, std::
     out.data.resize(rowBytes * out.height);
     SDL_LockSurface(converted);
     for (int y = 0; y < out.height; ++y) {
-        const uint8_t* src = static_cast<const uint8_t*>(converted->pixels) + static_cast<size_t>(y) * converted->pitch;
+        const uint8_t* src =
+            static_cast<const uint8_t*>(converted->pixels) + static_cast<size_t>(y) * converted->pitch;
         std::copy(src, src + rowBytes, out.data.begin() + static_cast<size_t>(y) * rowBytes);
     }
     SDL_UnlockSurface(converted);
@@ -126,7 +127,8 @@ std::vector<uint8_t> ImageCodec::encodePng(const PixelRows& rows) {
     initImageLibrary();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint8_t*>(rows.data.data()), rows.width, rows.height, rows.bytesPerPixel * 8,
-        rows.width * rows.bytesPerPixel, rows.bytesPerPixel == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+        rows.width * rows.bytesPerPixel,
+        rows.bytesPerPixel == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
     if (!s) {
         return png;
     }

@@ -11,7 +11,8 @@ ImageRegion* ImageRegion::create(Surface* surface, const Box& rect, bool rotated
     return make<ImageRegion>(surface, rect, rotated, offset, originalSize);
 }
 
-bool ImageRegion::init(Surface* surface, const Box& rect, bool rotated, const P2& offset, const Sz& originalSize) {
+bool ImageRegion::init(Surface* surface, const Box& rect, bool rotated, const P2& offset,
+                       const Sz& originalSize) {
     if (!surface || rect.size.w <= 0.f || rect.size.h <= 0.f) {
         return false;
     }

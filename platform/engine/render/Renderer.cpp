@@ -41,7 +41,8 @@ std::unique_ptr<Renderer> Renderer::createHeadless(int pixelWidth, int pixelHeig
         logf("Renderer: bad headless size %dx%d", pixelWidth, pixelHeight);
         return nullptr;
     }
-    SDL_Surface* memory = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* memory =
+        SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!memory) {
         logf("Renderer: no memory surface: %s", SDL_GetError());
         return nullptr;
@@ -256,8 +257,8 @@ bool Renderer::readTexture(SDL_Texture* texture, int x, int y, int w, int h, uin
 
 // --- triangles -------------------------------------------------------------------------------------
 
-void Renderer::drawTriangles(Surface* surface, const DrawVertex* vertices, size_t vertexCount, const int* indices,
-                             size_t indexCount) {
+void Renderer::drawTriangles(Surface* surface, const DrawVertex* vertices, size_t vertexCount,
+                             const int* indices, size_t indexCount) {
     if (!vertices || vertexCount == 0 || !indices || indexCount == 0 || clipEmpty()) {
         return;
     }
@@ -445,7 +446,8 @@ void Renderer::endMask(float alphaThreshold, bool inverted) {
         if (composite_) {
             SDL_DestroyTexture(composite_);
         }
-        composite_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, pw, ph);
+        composite_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, pw, ph);
         compositeW_ = pw;
         compositeH_ = ph;
         if (!composite_) {

@@ -8,7 +8,8 @@
 namespace eng {
 
 // A draw node: filled rectangles and polygons (with an optional border), segments of a given width and
-// thin lines, in node coordinates, kept until clear(). Colours are 0..1 floats; the node's opacity scales them.
+// thin lines, in node coordinates, kept until clear(). Colours are 0..1 floats; the node's opacity scales
+// them.
 class ShapeNode : public GraphNode {
 public:
     static ShapeNode* create();
@@ -17,7 +18,8 @@ public:
     // Outline of the rectangle, one unit wide.
     void drawRect(const P2& origin, const P2& corner, const RGBAf& color);
     // A convex polygon filled with `fill`, its border `borderWidth` wide centred on the edges (0 = none).
-    void drawPolygon(const std::vector<P2>& points, const RGBAf& fill, float borderWidth, const RGBAf& borderColor);
+    void drawPolygon(const std::vector<P2>& points, const RGBAf& fill, float borderWidth,
+                     const RGBAf& borderColor);
     // A segment `width` wide.
     void drawSegment(const P2& from, const P2& to, float width, const RGBAf& color);
     // A segment one unit wide.

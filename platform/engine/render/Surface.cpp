@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <unordered_set>
@@ -119,8 +120,15 @@ SDL_Texture* Surface::textureFor(SDL_Renderer* renderer) {
     if (texture_ && owner_ != renderer) {
         dropTexture();
     }
+    // SDL's software triangle filler samples textures narrower or shorter than 4 texels wrongly (it shows
+    // only the first texel), so tiny surfaces are uploaded with each texel repeated; with normalised texture
+    // coordinates and nearest sampling they look the same.
+    const int kx = width_ < 4 ? (4 + width_ - 1) / width_ : 1;
+    const int ky = height_ < 4 ? (4 + height_ - 1) / height_ : 1;
+    const int tw = width_ * kx;
+    const int th = height_ * ky;
     if (!texture_) {
-        texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width_, height_);
+        texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th);
         if (!texture_) {
             logf("Surface: cannot make a %dx%d texture: %s", width_, height_, SDL_GetError());
             return nullptr;
@@ -130,10 +138,22 @@ SDL_Texture* Surface::textureFor(SDL_Renderer* renderer) {
         stale_ = true;
     }
     if (stale_) {
-        std::vector<uint8_t> argb(pixels_.size());
-        SDL_ConvertPixels(width_, height_, SDL_PIXELFORMAT_RGBA32, pixels_.data(), width_ * 4,
-                          SDL_PIXELFORMAT_ARGB8888, argb.data(), width_ * 4);
-        SDL_UpdateTexture(texture_, nullptr, argb.data(), width_ * 4);
+        const std::vector<uint8_t>* source = &pixels_;
+        std::vector<uint8_t> spread;
+        if (kx > 1 || ky > 1) {
+            spread.resize(static_cast<size_t>(tw) * th * 4);
+            for (int y = 0; y < th; ++y) {
+                for (int x = 0; x < tw; ++x) {
+                    const uint8_t* from = &pixels_[(static_cast<size_t>(y / ky) * width_ + x / kx) * 4];
+                    std::copy(from, from + 4, &spread[(static_cast<size_t>(y) * tw + x) * 4]);
+                }
+            }
+            source = &spread;
+        }
+        std::vector<uint8_t> argb(source->size());
+        SDL_ConvertPixels(tw, th, SDL_PIXELFORMAT_RGBA32, source->data(), tw * 4, SDL_PIXELFORMAT_ARGB8888,
+                          argb.data(), tw * 4);
+        SDL_UpdateTexture(texture_, nullptr, argb.data(), tw * 4);
         stale_ = false;
     }
     return texture_;

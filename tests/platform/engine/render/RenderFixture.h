@@ -66,12 +66,13 @@ protected:
 // Colour channels within `tol` of each other.
 inline ::testing::AssertionResult near(const RGBA8& got, const RGBA8& want, int tol = 3) {
     auto d = [](int a, int b) { return a > b ? a - b : b - a; };
-    if (d(got.r, want.r) <= tol && d(got.g, want.g) <= tol && d(got.b, want.b) <= tol && d(got.a, want.a) <= tol) {
+    if (d(got.r, want.r) <= tol && d(got.g, want.g) <= tol && d(got.b, want.b) <= tol &&
+        d(got.a, want.a) <= tol) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ","
-                                         << int(got.a) << ") want (" << int(want.r) << "," << int(want.g) << ","
-                                         << int(want.b) << "," << int(want.a) << ")";
+    return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b)
+                                         << "," << int(got.a) << ") want (" << int(want.r) << ","
+                                         << int(want.g) << "," << int(want.b) << "," << int(want.a) << ")";
 }
 
 const RGBA8 kClear(0, 0, 0, 0);

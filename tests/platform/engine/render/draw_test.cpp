@@ -193,14 +193,14 @@ TEST_F(DrawTest, GradientRunsFromStartAtTopToEndAtBottom) {
     render(g, 100, 100, RGBAf(1, 1, 1, 1));
     EXPECT_TRUE(near(pixel(50, 99), kRed, 8));
     EXPECT_TRUE(near(pixel(50, 0), kWhite, 8));
-    const RGBA8 mid = pixel(50, 50);
-    EXPECT_NEAR(mid.r, 255, 8);
-    EXPECT_NEAR(mid.g, 127, 10);
+    // Halfway: half red, half blue at half alpha, over white.
+    EXPECT_TRUE(near(pixel(50, 50), RGBA8(191, 128, 191, 255), 8));
 }
 
 TEST_F(DrawTest, ShapesFillPolygonsWithBordersAndSegments) {
     ShapeNode* shape = ShapeNode::create();
-    shape->drawPolygon({P2(20, 20), P2(80, 20), P2(80, 80), P2(20, 80)}, RGBAf(1, 1, 1, 1), 6.f, RGBAf(1, 0, 0, 1));
+    shape->drawPolygon({P2(20, 20), P2(80, 20), P2(80, 80), P2(20, 80)}, RGBAf(1, 1, 1, 1), 6.f,
+                       RGBAf(1, 0, 0, 1));
     shape->drawSegment(P2(0, 95), P2(100, 95), 4.f, RGBAf(0, 0, 1, 1));
     render(shape);
     EXPECT_TRUE(near(pixel(50, 50), kWhite));

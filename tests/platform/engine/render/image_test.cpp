@@ -68,12 +68,19 @@ TEST_F(ImageTest, JpegIsBaselineWithThreeComponentsAndQualityMatters) {
     EXPECT_EQ(marker, 0xC0);
     EXPECT_EQ(components, 3);
     EXPECT_NE(q70, q10);
-    Bitmap* back = Bitmap::createFromBytes(q70.data(), q70.size());
+    std::vector<uint8_t> flat(16 * 16 * 3);
+    for (size_t i = 0; i < flat.size(); i += 3) {
+        flat[i] = 120;
+        flat[i + 1] = 60;
+        flat[i + 2] = 200;
+    }
+    const std::vector<uint8_t> jpg = Bitmap::createFromPixels(16, 16, 3, flat.data())->encodeJpeg(70);
+    Bitmap* back = Bitmap::createFromBytes(jpg.data(), jpg.size());
     ASSERT_TRUE(back);
     EXPECT_FALSE(back->hasAlpha());
     EXPECT_EQ(back->bytesPerPixel(), 3);
-    EXPECT_EQ(back->width(), 8);
-    EXPECT_NEAR(back->pixel(7, 3).b, 100, 20);
+    EXPECT_EQ(back->width(), 16);
+    EXPECT_TRUE(near(back->pixel(9, 9), RGBA8(120, 60, 200, 255), 6));
     // Out-of-range qualities are clamped rather than refused.
     EXPECT_FALSE(original->encodeJpeg(0).empty());
     EXPECT_FALSE(original->encodeJpeg(500).empty());
