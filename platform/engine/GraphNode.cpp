@@ -5,6 +5,7 @@
 #include "engine/Motion.h"
 #include "engine/MotionRunner.h"
 #include "engine/Pointer.h"
+#include "engine/Ptr.h"
 #include "engine/RenderQueue.h"
 #include "engine/Stage.h"
 
@@ -483,9 +484,22 @@ size_t GraphNode::runningMotions() const {
 
 // --- scheduling -----------------------------------------------------------------------------------
 
+std::function<void(float)> GraphNode::guarded(std::function<void(float)> fn) {
+    return [this, fn = std::move(fn)](float dt) {
+        Ptr<GraphNode> keep(this);
+        fn(dt);
+    };
+}
+
 void GraphNode::scheduleTick(int priority) {
+    // A tick may drop the node's last reference (removing itself); the node lives until the tick returns.
     Stage::instance()->scheduler()->tickEachFrame(
-        this, [this](float dt) { tick(dt); }, priority, !running_);
+        this,
+        [this](float dt) {
+            Ptr<GraphNode> keep(this);
+            tick(dt);
+        },
+        priority, !running_);
 }
 
 void GraphNode::unscheduleTick() {
@@ -496,11 +510,12 @@ void GraphNode::tick(float) {}
 
 void GraphNode::every(std::function<void(float)> fn, const std::string& key, float interval, unsigned repeat,
                       float delay) {
-    Stage::instance()->scheduler()->every(this, std::move(fn), key, interval, repeat, delay, !running_);
+    Stage::instance()->scheduler()->every(this, guarded(std::move(fn)), key, interval, repeat, delay,
+                                          !running_);
 }
 
 void GraphNode::once(std::function<void(float)> fn, const std::string& key, float delay) {
-    Stage::instance()->scheduler()->every(this, std::move(fn), key, 0.f, 0, delay, !running_);
+    Stage::instance()->scheduler()->every(this, guarded(std::move(fn)), key, 0.f, 0, delay, !running_);
 }
 
 void GraphNode::cancel(const std::string& key) {

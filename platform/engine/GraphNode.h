@@ -156,6 +156,8 @@ protected:
     void sortChildren() const;
 
 private:
+    // Keeps the node alive while one of its callbacks runs.
+    std::function<void(float)> guarded(std::function<void(float)> fn);
     void pauseOwnWork();
     void resumeOwnWork();
 

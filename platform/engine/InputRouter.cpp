@@ -3,6 +3,7 @@
 #include "engine/GraphNode.h"
 #include "engine/PointerGroupListener.h"
 #include "engine/PointerListener.h"
+#include "engine/Ptr.h"
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
 
@@ -270,6 +271,8 @@ void InputRouter::deliver(Phase phase, const std::vector<std::pair<int, P2>>& to
                 if (!l->fixed_ && !ownerActive(l->owner_)) {
                     continue;
                 }
+                // The owner may remove itself (and drop its last reference) inside the callback.
+                Ptr<GraphNode> keep(l->owner());
                 bool claimed = l->began(p, &ev);
                 if (claimed && l->attached_) {
                     claims_[p->id()].push_back(l);
@@ -305,6 +308,7 @@ void InputRouter::deliver(Phase phase, const std::vector<std::pair<int, P2>>& to
                 }
                 auto& cb = phase == Phase::Moved ? l->moved : phase == Phase::Ended ? l->ended : l->cancelled;
                 if (cb) {
+                    Ptr<GraphNode> keep(l->owner());
                     cb(p, &ev);
                 }
                 if (ev.stopped()) {
@@ -345,6 +349,7 @@ void InputRouter::deliver(Phase phase, const std::vector<std::pair<int, P2>>& to
                        : phase == Phase::Ended ? l->ended
                                                : l->cancelled;
             if (cb) {
+                Ptr<GraphNode> keep(l->owner());
                 cb(unswallowed, &ev);
             }
             if (ev.stopped()) {

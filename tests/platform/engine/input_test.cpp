@@ -157,12 +157,14 @@ TEST_F(InputFixture, ListenerRemovingItsNodeInItsOwnCallback) {
     GraphNode* dialog = child(scene, 0);
     PointerListener* l = listener("dialog", true, true);
     l->ended = [&](Pointer*, PointerEvent*) {
-        log.push_back("dialog.ended");
-        dialog->removeFromParent();  // frees the node and detaches this very listener
+        dialog->removeFromParent();  // drops the node's last reference and detaches this very listener
+        log.push_back("dialog.ended@" +
+                      std::to_string(dialog->childCount()));  // the node lives until we return
     };
     input()->attach(l, dialog);
+    loop.frames(1);  // the pool lets go: only the scene holds the dialog
     loop.tap(0, P2(1, 1));
-    EXPECT_EQ(log, (Log{"dialog.began", "dialog.ended"}));
+    EXPECT_EQ(log, (Log{"dialog.began", "dialog.ended@0"}));
     EXPECT_EQ(scene->childCount(), 0u);
     loop.tap(0, P2(1, 1));
     EXPECT_EQ(log.size(), 2u);

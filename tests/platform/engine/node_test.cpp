@@ -250,3 +250,35 @@ TEST(GraphNode, UserObjectIsRetained) {
     n->setUserObject(nullptr);
     EXPECT_EQ(holder->refs(), 1u);
 }
+
+namespace {
+struct SelfRemover : GraphNode {
+    static SelfRemover* create() { return make<SelfRemover>(); }
+    void tick(float) override {
+        removeFromParent();  // drops the last reference
+        ticks++;             // still safe: the node outlives its own tick
+    }
+    int ticks = 0;
+};
+}  // namespace
+
+TEST(GraphNode, NodeMayDropItsLastReferenceInsideItsOwnCallbacks) {
+    test::Loop loop;
+    SceneRoot* scene = loop.start();
+    SelfRemover* ticker = SelfRemover::create();
+    scene->addChild(ticker);
+    GraphNode* timed = GraphNode::create();
+    scene->addChild(timed);
+    loop.frames(1);  // the pool lets go: only the scene holds them now
+    ticker->scheduleTick();
+    int fired = 0;
+    timed->once(
+        [timed, &fired](float) {
+            timed->removeFromParent();
+            ++fired;
+        },
+        "Splash::dismiss", 0.f);
+    loop.frames(3);
+    EXPECT_EQ(scene->childCount(), 0u);
+    EXPECT_EQ(fired, 1);
+}
