@@ -88,7 +88,7 @@ void TextEntry::hostInsert(const std::string& utf8) {
     if (!open_) {
         return;
     }
-    std::string typed = Utf8Text::sanitize(utf8);
+    std::string typed = Utf8Text::unixBreaks(Utf8Text::sanitize(utf8));
     if (typed.empty()) {
         return;
     }

@@ -100,4 +100,17 @@ std::string Utf8Text::sanitize(const std::string& s) {
     return out;
 }
 
+std::string Utf8Text::unixBreaks(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\r') {
+            out += s[i];
+        } else if (i + 1 >= s.size() || s[i + 1] != '\n') {
+            out += '\n';
+        }
+    }
+    return out;
+}
+
 }  // namespace eng

@@ -19,6 +19,8 @@ public:
     static std::string last(const std::string& s);
     // `s` with every byte sequence that is not valid UTF-8 removed (outside text may be anything).
     static std::string sanitize(const std::string& s);
+    // Line breaks as "\n" only: "\r\n" and a lone "\r" (what keyboards send for return) become "\n".
+    static std::string unixBreaks(const std::string& s);
 };
 
 }  // namespace eng
