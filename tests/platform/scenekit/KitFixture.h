@@ -118,6 +118,7 @@ protected:
 // Counts the end notifications a sprite sends.
 class EndCounter : public eng::Counted {
 public:
+    bool init() { return true; }
     void onEnded(eng::Counted* sender) {
         ++count;
         last = sender;
