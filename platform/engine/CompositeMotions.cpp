@@ -61,13 +61,10 @@ void Chain::step(float dt) {
     if (done() || halted()) {
         return;
     }
-    // Keep this chain alive across its parts: a call part may stop and release it.
-    retain();
     while (index_ < parts_.size()) {
         Motion* m = parts_[index_];
         m->step(dt);
         if (halted() || !m->done()) {
-            release();
             return;
         }
         dt = m->leftover();
@@ -77,7 +74,6 @@ void Chain::step(float dt) {
         }
     }
     finish(dt);
-    release();
 }
 
 void Chain::end() {
@@ -135,7 +131,6 @@ void Together::step(float dt) {
     if (done() || halted()) {
         return;
     }
-    retain();
     bool all = true;
     float left = dt;
     for (Motion* m : parts_) {
@@ -144,7 +139,6 @@ void Together::step(float dt) {
         }
         m->step(dt);
         if (halted()) {
-            release();
             return;
         }
         if (m->done()) {
@@ -156,7 +150,6 @@ void Together::step(float dt) {
     if (all) {
         finish(left);
     }
-    release();
 }
 
 void Together::end() {
@@ -228,7 +221,6 @@ void Loop::step(float dt) {
         finish(dt);
         return;
     }
-    retain();
     while (true) {
         inner_->step(dt);
         if (halted() || !inner_->done()) {
@@ -241,7 +233,6 @@ void Loop::step(float dt) {
         }
         inner_->begin(target());
     }
-    release();
 }
 
 void Loop::end() {
@@ -291,7 +282,6 @@ void Forever::step(float dt) {
     if (halted()) {
         return;
     }
-    retain();
     while (true) {
         float before = dt;
         inner_->step(dt);
@@ -305,7 +295,6 @@ void Forever::step(float dt) {
             break;
         }
     }
-    release();
 }
 
 void Forever::end() {
@@ -349,12 +338,10 @@ void SpeedMotion::step(float dt) {
     if (done() || halted()) {
         return;
     }
-    retain();
     inner_->step(dt * rate_);
     if (!halted() && inner_->done()) {
         finish(inner_->leftover() / rate_);
     }
-    release();
 }
 
 void SpeedMotion::end() {

@@ -15,8 +15,9 @@ struct MotionRunner::Slot {
 struct MotionRunner::Track {
     GraphNode* target = nullptr;
     std::vector<Slot> slots;
+    size_t live = 0;
     bool paused = false;
-    bool busy = false;
+    bool dead = false;
 };
 
 MotionRunner::MotionRunner() = default;
@@ -25,26 +26,36 @@ MotionRunner::~MotionRunner() {
     clear();
 }
 
+MotionRunner::Track* MotionRunner::find(const GraphNode* target) const {
+    auto it = byTarget_.find(target);
+    return it == byTarget_.end() ? nullptr : it->second;
+}
+
 void MotionRunner::add(Motion* motion, GraphNode* target, bool paused) {
     if (!motion || !target) {
         return;
     }
-    auto& track = tracks_[target];
-    if (!track) {
-        track = std::make_shared<Track>();
-        track->target = target;
-        track->paused = paused;
-        order_.push_back(target);
+    Track* t = find(target);
+    if (!t) {
+        tracks_.push_back(std::make_unique<Track>());
+        t = tracks_.back().get();
+        byTarget_[target] = t;
+        t->paused = paused;
+    } else if (t->live == 0) {
+        // An emptied track may belong to a new node at the address of a freed one.
+        t->paused = paused;
     }
+    t->target = target;
     motion->retain();
     // Running one motion object twice would step it twice per frame; restart it instead.
-    for (Slot& s : track->slots) {
+    for (Slot& s : t->slots) {
         if (s.motion == motion) {
-            s.motion = nullptr;
-            motion->release();
+            dropSlot(s);
+            --t->live;
         }
     }
-    track->slots.push_back(Slot{motion, frame_});
+    t->slots.push_back(Slot{motion, frame_});
+    ++t->live;
     motion->begin(target);
 }
 
@@ -55,73 +66,86 @@ void MotionRunner::dropSlot(Slot& s) {
     }
     s.motion = nullptr;
     m->halt();
-    m->release();
+    if (updating_) {
+        graveyard_.push_back(m);
+    } else {
+        m->release();
+    }
 }
 
-void MotionRunner::eraseIfEmpty(const GraphNode* target) {
-    auto it = tracks_.find(target);
-    if (it == tracks_.end() || it->second->busy) {
+void MotionRunner::dropIfEmpty(Track* t) {
+    if (updating_ || t->live > 0 || t->dead) {
         return;
     }
-    auto& slots = it->second->slots;
-    slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return !s.motion; }),
-                slots.end());
-    if (slots.empty()) {
-        tracks_.erase(it);
-        order_.erase(std::remove(order_.begin(), order_.end(), target), order_.end());
+    auto it = byTarget_.find(t->target);
+    if (it != byTarget_.end() && it->second == t) {
+        byTarget_.erase(it);
     }
+    t->dead = true;
+    t->slots.clear();
+    if (++deadTracks_ > 64 && deadTracks_ * 2 > tracks_.size()) {
+        sweep();
+    }
+}
+
+void MotionRunner::sweep() {
+    tracks_.erase(std::remove_if(tracks_.begin(), tracks_.end(), [](const auto& t) { return t->dead; }),
+                  tracks_.end());
+    deadTracks_ = 0;
 }
 
 void MotionRunner::remove(Motion* motion) {
     if (!motion || !motion->target()) {
         return;
     }
-    auto it = tracks_.find(motion->target());
-    if (it == tracks_.end()) {
+    Track* t = find(motion->target());
+    if (!t) {
         return;
     }
-    auto keep = it->second;
-    for (Slot& s : keep->slots) {
+    for (Slot& s : t->slots) {
         if (s.motion == motion) {
             dropSlot(s);
+            --t->live;
         }
     }
-    eraseIfEmpty(keep->target);
+    dropIfEmpty(t);
 }
 
 void MotionRunner::removeByTag(GraphNode* target, int tag) {
-    auto it = tracks_.find(target);
-    if (it == tracks_.end()) {
+    Track* t = find(target);
+    if (!t) {
         return;
     }
-    auto keep = it->second;
-    for (Slot& s : keep->slots) {
+    for (Slot& s : t->slots) {
         if (s.motion && s.motion->tag() == tag) {
             dropSlot(s);
+            --t->live;
             break;
         }
     }
-    eraseIfEmpty(target);
+    dropIfEmpty(t);
 }
 
 void MotionRunner::removeAll(GraphNode* target) {
-    auto it = tracks_.find(target);
-    if (it == tracks_.end()) {
+    Track* t = find(target);
+    if (!t) {
         return;
     }
-    auto keep = it->second;
-    for (size_t i = 0; i < keep->slots.size(); ++i) {
-        dropSlot(keep->slots[i]);
+    for (size_t i = 0; i < t->slots.size(); ++i) {
+        if (t->slots[i].motion) {
+            dropSlot(t->slots[i]);
+            --t->live;
+        }
     }
-    eraseIfEmpty(target);
+    dropIfEmpty(t);
 }
 
 Motion* MotionRunner::byTag(const GraphNode* target, int tag) const {
-    auto it = tracks_.find(target);
-    if (it == tracks_.end()) {
+    Track* t = find(target);
+    if (!t) {
         return nullptr;
     }
-    for (const Slot& s : it->second->slots) {
+    for (const Slot& s : t->slots) {
         if (s.motion && s.motion->tag() == tag) {
             return s.motion;
         }
@@ -130,76 +154,97 @@ Motion* MotionRunner::byTag(const GraphNode* target, int tag) const {
 }
 
 size_t MotionRunner::count(const GraphNode* target) const {
-    auto it = tracks_.find(target);
-    if (it == tracks_.end()) {
-        return 0;
-    }
-    return static_cast<size_t>(std::count_if(it->second->slots.begin(), it->second->slots.end(),
-                                             [](const Slot& s) { return s.motion; }));
+    Track* t = find(target);
+    return t ? t->live : 0;
 }
 
 void MotionRunner::pause(GraphNode* target) {
-    auto it = tracks_.find(target);
-    if (it != tracks_.end()) {
-        it->second->paused = true;
+    if (Track* t = find(target)) {
+        t->paused = true;
     }
 }
 
 void MotionRunner::resume(GraphNode* target) {
-    auto it = tracks_.find(target);
-    if (it != tracks_.end()) {
-        it->second->paused = false;
+    if (Track* t = find(target)) {
+        t->paused = false;
     }
 }
 
 void MotionRunner::update(float dt) {
     ++frame_;
     const unsigned long long thisFrame = frame_;
-    std::vector<const GraphNode*> targets = order_;
-    for (const GraphNode* key : targets) {
-        auto it = tracks_.find(key);
-        if (it == tracks_.end() || it->second->paused) {
+    updating_ = true;
+    // Tracks added while stepping are appended and wait for the next frame (their slots are new).
+    for (size_t ti = 0; ti < tracks_.size(); ++ti) {
+        Track* t = tracks_[ti].get();
+        if (t->dead || t->paused || t->live == 0) {
             continue;
         }
-        std::shared_ptr<Track> track = it->second;
-        GraphNode* target = track->target;
         // The node may lose its last other reference inside a motion (remove-self, a call that drops it);
         // hold it until its motions have stepped.
+        GraphNode* target = t->target;
         target->retain();
-        track->busy = true;
-        for (size_t i = 0; i < track->slots.size(); ++i) {
-            if (track->paused) {
+        for (size_t i = 0; i < t->slots.size(); ++i) {
+            if (t->paused) {
                 break;
             }
-            Motion* m = track->slots[i].motion;
-            if (!m || track->slots[i].addedFrame >= thisFrame) {
+            Motion* m = t->slots[i].motion;
+            if (!m || t->slots[i].addedFrame >= thisFrame) {
                 continue;
             }
-            m->retain();
             m->step(dt);
-            if (m->done() && i < track->slots.size() && track->slots[i].motion == m) {
-                dropSlot(track->slots[i]);
+            if (m->done() && t->slots[i].motion == m) {
+                dropSlot(t->slots[i]);
+                --t->live;
             }
-            m->release();
-        }
-        track->busy = false;
-        bool gone = tracks_.find(key) == tracks_.end() || tracks_.find(key)->second != track;
-        if (!gone) {
-            eraseIfEmpty(key);
         }
         target->release();
+    }
+    updating_ = false;
+    // Sweep emptied slots and tracks, then let go of the motions stopped during the steps.
+    for (auto& t : tracks_) {
+        if (t->dead) {
+            continue;
+        }
+        if (t->live < t->slots.size()) {
+            t->slots.erase(
+                std::remove_if(t->slots.begin(), t->slots.end(), [](const Slot& s) { return !s.motion; }),
+                t->slots.end());
+        }
+        if (t->live == 0) {
+            dropIfEmpty(t.get());
+        }
+    }
+    if (deadTracks_ > 0) {
+        sweep();
+    }
+    std::vector<Motion*> dead;
+    dead.swap(graveyard_);
+    for (Motion* m : dead) {
+        m->release();
     }
 }
 
 void MotionRunner::clear() {
-    auto all = tracks_;
-    for (auto& kv : all) {
-        for (Slot& s : kv.second->slots) {
-            dropSlot(s);
+    // Releasing a motion can free a node whose destructor comes back here; defer every release.
+    updating_ = true;
+    for (auto& t : tracks_) {
+        for (Slot& s : t->slots) {
+            if (s.motion) {
+                dropSlot(s);
+            }
         }
+        t->live = 0;
     }
     tracks_.clear();
-    order_.clear();
+    byTarget_.clear();
+    deadTracks_ = 0;
+    updating_ = false;
+    std::vector<Motion*> dead;
+    dead.swap(graveyard_);
+    for (Motion* m : dead) {
+        m->release();
+    }
 }
 
 }  // namespace eng

@@ -35,11 +35,18 @@ private:
     struct Slot;
     struct Track;
 
+    Track* find(const GraphNode* target) const;
     void dropSlot(Slot& s);
-    void eraseIfEmpty(const GraphNode* target);
+    // Forgets a track without live motions (outside update; update sweeps at its end).
+    void dropIfEmpty(Track* t);
+    void sweep();
 
-    std::unordered_map<const GraphNode*, std::shared_ptr<Track>> tracks_;
-    std::vector<const GraphNode*> order_;
+    std::unordered_map<const GraphNode*, Track*> byTarget_;
+    std::vector<std::unique_ptr<Track>> tracks_;
+    // Motions stopped while update runs are released after it, never under a running step.
+    std::vector<Motion*> graveyard_;
+    bool updating_ = false;
+    size_t deadTracks_ = 0;
     unsigned long long frame_ = 0;
 };
 

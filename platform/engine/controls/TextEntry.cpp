@@ -7,11 +7,13 @@
 
 namespace eng {
 
-TextEntry* TextEntry::create(const std::string& placeholder, const std::string& font, float fontSize) {
-    return make<TextEntry>(placeholder, font, fontSize);
+TextEntry* TextEntry::create(const std::string& placeholder, const std::string& font, float fontSize,
+                             const Sz& box, HAlign align) {
+    return make<TextEntry>(placeholder, font, fontSize, box, align);
 }
 
-bool TextEntry::init(const std::string& placeholder, const std::string& font, float fontSize) {
+bool TextEntry::init(const std::string& placeholder, const std::string& font, float fontSize, const Sz& box,
+                     HAlign align) {
     if (!GraphNode::init()) {
         return false;
     }
@@ -21,8 +23,33 @@ bool TextEntry::init(const std::string& placeholder, const std::string& font, fl
     if (fontSize > 0.f) {
         fontSize_ = fontSize;
     }
+    label_ = TextNode::create("", font_, fontSize_, box, align, VAlign::Top);
+    if (!label_) {
+        return false;
+    }
+    label_->setAnchor(P2(0.f, 0.f));
+    addChild(label_.get());
     shownChanged();
     return true;
+}
+
+void TextEntry::setTextColor(const RGBA8& c) {
+    textColor_ = c;
+    shownChanged();
+}
+
+void TextEntry::setPlaceholderColor(const RGBA8& c) {
+    placeholderColor_ = c;
+    shownChanged();
+}
+
+void TextEntry::shownChanged() {
+    if (!label_) {
+        return;
+    }
+    label_->setText(shownText());
+    label_->setTextColor(text_.empty() ? placeholderColor_ : textColor_);
+    setContentSize(label_->contentSize());
 }
 
 TextEntry::~TextEntry() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/GraphNode.h"
+#include "engine/Ptr.h"
 #include "engine/controls/KeyboardTarget.h"
+#include "engine/render/TextNode.h"
 
 #include <string>
 
@@ -12,11 +14,14 @@ class TextEntryListener;
 // A text field typed into through the input method: the program opens the keyboard (for example when a
 // touch lands on the field) and closes it; typed text arrives through KeyboardCenter while it is open. Its
 // listener may refuse opening or closing, take over insertions and refuse deletions. A line break that
-// the listener leaves to the field closes the keyboard instead of being inserted.
+// the listener leaves to the field closes the keyboard instead of being inserted. The entry is as big as its
+// label: a box of zero height grows with the text, so content height / font size counts the lines.
 class TextEntry : public GraphNode, public KeyboardTarget {
 public:
-    static TextEntry* create(const std::string& placeholder, const std::string& font, float fontSize);
-    bool init(const std::string& placeholder, const std::string& font, float fontSize);
+    static TextEntry* create(const std::string& placeholder, const std::string& font, float fontSize,
+                             const Sz& box = Sz(), HAlign align = HAlign::Left);
+    bool init(const std::string& placeholder, const std::string& font, float fontSize, const Sz& box,
+              HAlign align);
     ~TextEntry() override;
 
     // Not owned.
@@ -37,6 +42,11 @@ public:
     const std::string& shownText() const { return text_.empty() ? placeholder_ : text_; }
     const std::string& font() const { return font_; }
     float fontSize() const { return fontSize_; }
+    void setTextColor(const RGBA8& c);
+    const RGBA8& textColor() const { return textColor_; }
+    void setPlaceholderColor(const RGBA8& c);
+    const RGBA8& placeholderColor() const { return placeholderColor_; }
+    TextNode* label() const { return label_.get(); }
 
     // KeyboardTarget: the entry points for injected text.
     void hostInsert(const std::string& utf8) override;
@@ -48,8 +58,8 @@ public:
     void onExit() override;
 
 protected:
-    // Runs after every change of what the entry shows.
-    virtual void shownChanged() {}
+    // Runs after every change of what the entry shows; keeps the label and the size in step.
+    virtual void shownChanged();
 
 private:
     TextEntryListener* listener_ = nullptr;
@@ -58,6 +68,9 @@ private:
     float fontSize_ = 20.f;
     std::string text_;
     bool open_ = false;
+    RGBA8 textColor_;
+    RGBA8 placeholderColor_{127, 127, 127, 255};
+    Ptr<TextNode> label_;
 };
 
 }  // namespace eng

@@ -27,10 +27,6 @@ std::vector<uint32_t> TextLayout::decode(const std::string& utf8) {
             ++i;
             continue;
         }
-        if (i + extra >= n + (extra == 0 ? 1 : 0) && extra > 0 && i + extra > n - 1 + 1) {
-            out.push_back(0xFFFD);
-            break;
-        }
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
             if (i + k >= n || (s[i + k] & 0xC0) != 0x80) {
