@@ -193,6 +193,7 @@ void InputRouter::clear() {
     pointers_.clear();
     claims_.clear();
     swallowed_.clear();
+    sceneBlocked_ = false;
     std::lock_guard<std::mutex> lock(queueMutex_);
     queue_.clear();
 }

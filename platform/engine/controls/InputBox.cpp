@@ -1,11 +1,15 @@
 #include "engine/controls/InputBox.h"
 
+#include "engine/Files.h"
 #include "engine/InputRouter.h"
 #include "engine/Pointer.h"
+#include "engine/RenderQueue.h"
 #include "engine/Stage.h"
 #include "engine/controls/InputBoxListener.h"
 #include "engine/controls/KeyboardCenter.h"
 #include "engine/controls/Utf8Text.h"
+
+#include <algorithm>
 
 namespace eng {
 
@@ -30,6 +34,15 @@ bool InputBox::init(const Sz& size, GraphNode* background) {
         background->setContentSize(size);
         addChild(background, -1);
     }
+    label_ = TextNode::create("", fontName_, fontSize_, Sz(std::max(0.f, size.w - 2 * kPadding), size.h),
+                              HAlign::Left, VAlign::Center);
+    if (!label_) {
+        return false;
+    }
+    label_->setAnchor(P2(0.f, 0.f));
+    label_->setPosition(P2(kPadding, 0.f));
+    addChild(label_.get(), 1);
+    shownChanged();
     pointerListener_ = PointerListener::create();
     pointerListener_->setSwallow(true);
     pointerListener_->began = [this](Pointer* p, PointerEvent* e) { return pointerBegan(p, e); };
@@ -46,7 +59,57 @@ void InputBox::setFont(const std::string& name, float size) {
     if (size > 0.f) {
         fontSize_ = size;
     }
+    if (label_) {
+        std::string file = name;
+        if (name.find('/') == std::string::npos && name.find('.') == std::string::npos && !name.empty()) {
+            std::string guess = "fonts/" + name + ".ttf";
+            if (!Files::instance()->resolve(guess).empty()) {
+                file = guess;
+            }
+        }
+        label_->setFont(file);
+        label_->setFontSize(fontSize_);
+    }
     shownChanged();
+}
+
+void InputBox::setFontColor(const RGB8& c) {
+    fontColor_ = c;
+    shownChanged();
+}
+
+void InputBox::setPlaceholderColor(const RGB8& c) {
+    placeholderColor_ = c;
+    shownChanged();
+}
+
+void InputBox::setPlaceholder(const std::string& text) {
+    placeholder_ = Utf8Text::sanitize(text);
+    shownChanged();
+}
+
+void InputBox::setPassword(bool on) {
+    password_ = on;
+    shownChanged();
+}
+
+void InputBox::shownChanged() {
+    if (!label_) {
+        return;
+    }
+    label_->setText(shownText());
+    const RGB8& c = text_.empty() ? placeholderColor_ : fontColor_;
+    label_->setTextColor(RGBA8(c.r, c.g, c.b, 255));
+}
+
+void InputBox::visit(RenderQueue& queue, const Xform& parentWorld) {
+    if (!visible()) {
+        return;
+    }
+    Xform world = parentWorld * localXform();
+    queue.pushClip(world.apply(Box(0.f, 0.f, contentSize().w, contentSize().h)));
+    GraphNode::visit(queue, parentWorld);
+    queue.popClip();
 }
 
 void InputBox::setMaxLength(int count) {
