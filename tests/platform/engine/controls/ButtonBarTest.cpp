@@ -1,6 +1,7 @@
 #include "engine/controls/ButtonBar.h"
 #include "engine/controls/ImageBarItem.h"
 #include "engine/controls/SwitchBarItem.h"
+#include "engine/controls/TextBarItem.h"
 
 #include "StageFixture.h"
 
@@ -210,6 +211,28 @@ TEST_F(ButtonBarTest, ItemSizeFollowsTheScaledNormalImage) {
     ImageBarItem* item = ImageBarItem::create(wide);
     EXPECT_EQ(item->contentSize(), Sz(200, 50));
     EXPECT_EQ(ImageBarItem::create(nullptr), nullptr);
+}
+
+TEST_F(ButtonBarTest, TextItemColoursFollowItsState) {
+    const eng::RGB8 green(0, 100, 0), white(255, 255, 255);
+    auto* forgot = eng::TextBarItem::create("¿Olvidaste tu contraseña?", "fonts/none.ttf", 24, green, white);
+    ASSERT_NE(forgot, nullptr);
+    EXPECT_EQ(forgot->contentSize(), forgot->label()->contentSize());
+    EXPECT_GT(forgot->contentSize().w, 0.f);
+    int hits = 0;
+    forgot->setAction([&](BarItem*) { ++hits; });
+    forgot->setPosition(P2(600, 500));
+    bar->addItem(forgot);
+
+    auto rgba = [](const eng::RGB8& c) { return eng::RGBA8(c.r, c.g, c.b, 255); };
+    EXPECT_EQ(forgot->label()->textColor(), rgba(green));
+    touch(Phase::Began, 600, 500);
+    EXPECT_EQ(forgot->label()->textColor(), rgba(white));
+    touch(Phase::Ended, 600, 500);
+    EXPECT_EQ(forgot->label()->textColor(), rgba(green));
+    EXPECT_EQ(hits, 1);
+    forgot->setEnabled(false);
+    EXPECT_EQ(forgot->label()->textColor(), eng::RGBA8(126, 126, 126, 255));
 }
 
 TEST_F(ButtonBarTest, SwitchItemAdvancesBeforeItsCallback) {

@@ -112,6 +112,17 @@ TEST_F(InputBoxTest, TypingRules) {
     }
 }
 
+TEST_F(InputBoxTest, LabelShowsWhatTheBoxShows) {
+    box->setPlaceholder("Usuario");
+    EXPECT_EQ(box->label()->text(), "Usuario");
+    EXPECT_EQ(box->label()->textColor(), eng::RGBA8(127, 127, 127, 255));
+    box->setPassword(true);
+    box->setText("abc");
+    EXPECT_EQ(box->label()->text(), "\u25CF\u25CF\u25CF");
+    EXPECT_EQ(box->label()->textColor(), eng::RGBA8(0, 100, 0, 255));
+    EXPECT_FLOAT_EQ(box->label()->fontSize(), 28.f);
+}
+
 TEST_F(InputBoxTest, ProgrammaticTextFollowsTheLimitSilently) {
     box->setText("abcdefghijklmnopqrstuvwxyz");
     EXPECT_EQ(box->text(), "abcdefghijklmnopqrst");

@@ -52,7 +52,7 @@ protected:
         StageFixture::SetUp();
         KeyboardCenter::instance()->reset();
         KeyboardCenter::instance()->addWatcher(&listener);
-        entry = TextEntry::create("Escribe tu nota: ", "fonts/none.ttf", 60);
+        entry = TextEntry::create("Escribe tu nota: ", "fonts/none.ttf", 60, eng::Sz(350, 0));
         entry->setListener(&listener);
         scene->addChild(entry);
     }
@@ -108,6 +108,18 @@ TEST_F(TextEntryTest, ListenerHandlesInsertionsAndRefusesDeletions) {
     EXPECT_EQ(entry->text(), "a\nb");
     EXPECT_TRUE(entry->keyboardOpen()) << "handled line breaks leave the keyboard alone";
     EXPECT_EQ(listener.log.back(), "delete b");
+}
+
+TEST_F(TextEntryTest, SizeFollowsTheTextSoLinesCanBeCounted) {
+    EXPECT_EQ(entry->label()->text(), "Escribe tu nota: ");
+    EXPECT_EQ(entry->label()->textColor(), entry->placeholderColor());
+    entry->setTextColor(eng::RGBA8(57, 115, 27, 255));
+    entry->setText("uno\ndos\ntres");
+    EXPECT_EQ(entry->label()->textColor(), eng::RGBA8(57, 115, 27, 255));
+    EXPECT_FLOAT_EQ(entry->contentSize().w, 350.f);
+    EXPECT_EQ(static_cast<int>(entry->contentSize().h / entry->fontSize()), 3);
+    entry->setText(std::string(60, 'x'));  // wraps at the box width: more than one line
+    EXPECT_GT(static_cast<int>(entry->contentSize().h / entry->fontSize()), 1);
 }
 
 TEST_F(TextEntryTest, LeavingTheStageClosesTheKeyboard) {
