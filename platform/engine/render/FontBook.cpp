@@ -56,8 +56,8 @@ FontBook::Face* FontBook::face(const std::string& font, int pixelSize) {
         f->bytes = Files::instance()->readBytes(full);
     }
     if (f->bytes.empty() ||
-        FT_New_Memory_Face(static_cast<FT_Library>(library_), f->bytes.data(), static_cast<FT_Long>(f->bytes.size()),
-                           0, &f->face) != 0 ||
+        FT_New_Memory_Face(static_cast<FT_Library>(library_), f->bytes.data(),
+                           static_cast<FT_Long>(f->bytes.size()), 0, &f->face) != 0 ||
         FT_Set_Pixel_Sizes(f->face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
         if (f->face) {
             FT_Done_Face(f->face);
@@ -144,7 +144,8 @@ FontBook::Glyph FontBook::render(Face* f, int pixelSize, uint32_t codepoint, int
     return g;
 }
 
-const FontBook::Glyph* FontBook::glyph(const std::string& font, int pixelSize, uint32_t codepoint, int outline) {
+const FontBook::Glyph* FontBook::glyph(const std::string& font, int pixelSize, uint32_t codepoint,
+                                       int outline) {
     if (pixelSize < 1) {
         pixelSize = 1;
     }

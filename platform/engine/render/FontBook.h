@@ -25,7 +25,7 @@ public:
         std::vector<uint8_t> coverage;
     };
     struct Metrics {
-        float ascender = 0.f;  // above the baseline
+        float ascender = 0.f;   // above the baseline
         float descender = 0.f;  // below it, negative
         float lineHeight = 0.f;
         bool fallback = false;

@@ -142,8 +142,10 @@ bool GlyphSheetFont::init(const std::string& text, const std::string& baseDir, s
             Char c;
             int id = 0;
             if (!number(f, "id", id) || id < 0 || !number(f, "x", c.x) || !number(f, "y", c.y) ||
-                !number(f, "width", c.width) || !number(f, "height", c.height) || !number(f, "xadvance", c.xadvance)) {
-                return fail("line " + std::to_string(lineNo) + ": char needs id, x, y, width, height, xadvance");
+                !number(f, "width", c.width) || !number(f, "height", c.height) ||
+                !number(f, "xadvance", c.xadvance)) {
+                return fail("line " + std::to_string(lineNo) +
+                            ": char needs id, x, y, width, height, xadvance");
             }
             number(f, "xoffset", c.xoffset);
             number(f, "yoffset", c.yoffset);
@@ -193,7 +195,7 @@ int GlyphSheetFont::kerning(uint32_t first, uint32_t second) const {
 
 Surface* GlyphSheetFont::page(int index) const {
     return index >= 0 && index < static_cast<int>(pages_.size()) ? pages_[static_cast<size_t>(index)].get()
-                                                                   : nullptr;
+                                                                 : nullptr;
 }
 
 }  // namespace eng

@@ -17,7 +17,7 @@ class GlyphSheetFont : public Counted {
 public:
     struct Char {
         int x = 0, y = 0, width = 0, height = 0;  // in the page, texels from the top-left
-        int xoffset = 0, yoffset = 0;  // from the pen and the line top, y down
+        int xoffset = 0, yoffset = 0;             // from the pen and the line top, y down
         int xadvance = 0;
         int page = 0;
     };

@@ -60,7 +60,8 @@ void GlyphSheetText::relayout() {
     for (const auto& l : lines_) {
         widest = std::max(widest, l.width);
     }
-    setContentSize(Sz(width_ > 0.f ? width_ : widest, static_cast<float>(lines_.size() * font->lineHeight())));
+    setContentSize(
+        Sz(width_ > 0.f ? width_ : widest, static_cast<float>(lines_.size() * font->lineHeight())));
     dirty_ = true;
 }
 
@@ -127,8 +128,8 @@ void GlyphSheetText::draw(RenderQueue& queue, const Xform& world) {
     }
     for (size_t p = 0; p < pageVertices_.size(); ++p) {
         if (!pageIndices_[p].empty()) {
-            queue.drawTriangles(font->page(static_cast<int>(p)), pageVertices_[p].data(), pageVertices_[p].size(),
-                                pageIndices_[p].data(), pageIndices_[p].size());
+            queue.drawTriangles(font->page(static_cast<int>(p)), pageVertices_[p].data(),
+                                pageVertices_[p].size(), pageIndices_[p].data(), pageIndices_[p].size());
         }
     }
     dirty_ = false;

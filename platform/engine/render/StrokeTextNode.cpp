@@ -4,8 +4,8 @@
 
 namespace eng {
 
-StrokeTextNode* StrokeTextNode::create(const std::string& text, const std::string& font, float size, const Sz& box,
-                                       HAlign h, VAlign v) {
+StrokeTextNode* StrokeTextNode::create(const std::string& text, const std::string& font, float size,
+                                       const Sz& box, HAlign h, VAlign v) {
     return make<StrokeTextNode>(text, font, size, box, h, v);
 }
 

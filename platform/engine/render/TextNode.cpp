@@ -8,8 +8,8 @@
 
 namespace eng {
 
-TextNode* TextNode::create(const std::string& text, const std::string& font, float size, const Sz& box, HAlign h,
-                           VAlign v) {
+TextNode* TextNode::create(const std::string& text, const std::string& font, float size, const Sz& box,
+                           HAlign h, VAlign v) {
     return make<TextNode>(text, font, size, box, h, v);
 }
 
@@ -116,15 +116,17 @@ void TextNode::relayout() {
     };
     const float pad = static_cast<float>(outline_);
     const float wrap = box_.w > 0.f ? box_.w - 2.f * pad : maxLineWidth_;
-    lines_ = text_.empty() ? std::vector<TextLayout::Line>() : TextLayout::lines(TextLayout::decode(text_), wrap, advance);
+    lines_ = text_.empty() ? std::vector<TextLayout::Line>()
+                           : TextLayout::lines(TextLayout::decode(text_), wrap, advance);
     float widest = 0.f;
     for (const auto& l : lines_) {
         widest = std::max(widest, l.width);
     }
     Sz size;
     size.w = box_.w > 0.f ? box_.w : (lines_.empty() ? 0.f : std::ceil(widest + 2.f * pad));
-    size.h = box_.w > 0.f && box_.h > 0.f ? box_.h
-                                          : (lines_.empty() ? 0.f : std::ceil(lines_.size() * lineHeight_ + 2.f * pad));
+    size.h = box_.w > 0.f && box_.h > 0.f
+                 ? box_.h
+                 : (lines_.empty() ? 0.f : std::ceil(lines_.size() * lineHeight_ + 2.f * pad));
     setContentSize(size);
     dirty_ = true;
 }

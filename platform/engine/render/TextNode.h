@@ -16,9 +16,10 @@ namespace eng {
 // extent. The text is drawn into its own surface from cached glyphs, rebuilt only when the label changes.
 class TextNode : public GraphNode {
 public:
-    static TextNode* create(const std::string& text, const std::string& font, float size, const Sz& box = Sz(),
-                            HAlign h = HAlign::Left, VAlign v = VAlign::Top);
-    bool init(const std::string& text, const std::string& font, float size, const Sz& box, HAlign h, VAlign v);
+    static TextNode* create(const std::string& text, const std::string& font, float size,
+                            const Sz& box = Sz(), HAlign h = HAlign::Left, VAlign v = VAlign::Top);
+    bool init(const std::string& text, const std::string& font, float size, const Sz& box, HAlign h,
+              VAlign v);
 
     void setText(const std::string& text);
     const std::string& text() const { return text_; }
