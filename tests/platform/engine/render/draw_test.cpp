@@ -259,3 +259,29 @@ TEST_F(DrawTest, StageFrameDrawsSceneThenOverlayInOneBatchPerSurface) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawTest, SameSceneRendersByteIdenticalInFreshRenderers) {
+    SceneRoot* scene = loop_->start();
+    scene->addChild(GradientPlane::create(RGBA8(0, 180, 220, 255), RGBA8(236, 236, 206, 255)));
+    for (int i = 0; i < 20; ++i) {
+        ImageNode* s = ImageNode::createFromSurface(corners());
+        s->setPosition(40.f * i, 20.f * i);
+        s->setScale(13.f);
+        s->setRotation(17.f * i);
+        scene->addChild(s);
+    }
+    std::vector<uint8_t> shots[2];
+    for (auto& shot : shots) {
+        std::unique_ptr<Renderer> r = Renderer::createHeadless(1024, 768);
+        r->renderStage();
+        Ptr<Bitmap> screen(r->readScreen());
+        ASSERT_TRUE(screen);
+        shot = screen->encodePng();
+    }
+    EXPECT_FALSE(shots[0].empty());
+    EXPECT_EQ(shots[0], shots[1]);
+}
+
+}  // namespace
