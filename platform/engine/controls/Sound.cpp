@@ -58,16 +58,18 @@ bool Sound::playMusic(const std::string& path, bool loop) {
         std::vector<unsigned char> bytes = files->readBytes(full);
         SDL_RWops* rw =
             bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        Mix_Music* next = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+        // The stream is closed by us, not the mixer: it does not close it on every failure path.
+        Mix_Music* next = rw ? Mix_LoadMUS_RW(rw, 0) : nullptr;
         if (!next) {
+            if (rw) {
+                SDL_RWclose(rw);
+            }
             logf("Sound: cannot decode music \"%s\"", path.c_str());
             return false;
         }
-        if (music_) {
-            Mix_HaltMusic();
-            Mix_FreeMusic(music_);
-        }
+        freeMusic();
         music_ = next;
+        musicRw_ = rw;
         musicBytes_.swap(bytes);
         Mix_PlayMusic(music_, loop ? -1 : 1);
     }
@@ -76,14 +78,25 @@ bool Sound::playMusic(const std::string& path, bool loop) {
     return true;
 }
 
+void Sound::freeMusic() {
+    if (music_) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+    }
+    if (musicRw_) {
+        SDL_RWclose(musicRw_);
+        musicRw_ = nullptr;
+    }
+    musicBytes_.clear();
+}
+
 void Sound::stopMusic(bool release) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (open_) {
         Mix_HaltMusic();
-        if (release && music_) {
-            Mix_FreeMusic(music_);
-            music_ = nullptr;
-            musicBytes_.clear();
+        if (release) {
+            freeMusic();
         }
     }
     paused_ = false;
@@ -126,7 +139,10 @@ Mix_Chunk* Sound::effectFor(const std::string& full) {
     std::vector<unsigned char> bytes = Files::instance()->readBytes(full);
     SDL_RWops* rw =
         bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw) {
+        SDL_RWclose(rw);  // effects are decoded whole
+    }
     if (chunk) {
         effects_[full] = chunk;
     }
@@ -217,18 +233,17 @@ void Sound::shutdown() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (open_) {
         Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        if (music_) {
-            Mix_FreeMusic(music_);
-        }
+        freeMusic();
         for (auto& kv : effects_) {
             Mix_FreeChunk(kv.second);
         }
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    music_ = nullptr;
-    musicBytes_.clear();
+    if (tried_ && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        // Nothing else of SDL is in use: let it free its per-thread state (error texts) too.
+        SDL_Quit();
+    }
     effects_.clear();
     open_ = false;
     tried_ = false;

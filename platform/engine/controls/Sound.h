@@ -7,6 +7,7 @@
 
 struct Mix_Chunk;
 struct _Mix_Music;
+struct SDL_RWops;
 
 namespace eng {
 
@@ -68,6 +69,7 @@ private:
     bool ensureDevice();
     void record(Event e);
     Mix_Chunk* effectFor(const std::string& path);
+    void freeMusic();
 
     mutable std::mutex mutex_;
     std::vector<Event> events_;
@@ -75,6 +77,7 @@ private:
     bool open_ = false;
     bool paused_ = false;
     _Mix_Music* music_ = nullptr;
+    SDL_RWops* musicRw_ = nullptr;
     std::vector<unsigned char> musicBytes_;  // the decoder streams from this buffer
     std::map<std::string, Mix_Chunk*> effects_;
     int nextId_ = 0;
