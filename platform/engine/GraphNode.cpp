@@ -526,4 +526,16 @@ bool GraphNode::scheduled(const std::string& key) const {
     return Stage::instance()->scheduler()->has(this, key);
 }
 
+void GraphNode::every(TickHandler handler, float interval, unsigned repeat, float delay) {
+    Stage::instance()->scheduler()->every(this, handler, interval, repeat, delay, !running_);
+}
+
+void GraphNode::cancel(TickHandler handler) {
+    Stage::instance()->scheduler()->cancel(this, handler);
+}
+
+bool GraphNode::scheduled(TickHandler handler) {
+    return Stage::instance()->scheduler()->has(this, handler);
+}
+
 }  // namespace eng

@@ -149,6 +149,11 @@ public:
     void once(std::function<void(float)> fn, const std::string& key, float delay);
     void cancel(const std::string& key);
     bool scheduled(const std::string& key) const;
+    // Member-callback forms; the handler is called on this node.
+    void every(TickHandler handler, float interval, unsigned repeat = FrameScheduler::kForever,
+               float delay = 0.f);
+    void cancel(TickHandler handler);
+    bool scheduled(TickHandler handler);
 
 protected:
     // Raw setters for program motions that must bypass overrides.

@@ -282,3 +282,27 @@ TEST(GraphNode, NodeMayDropItsLastReferenceInsideItsOwnCallbacks) {
     EXPECT_EQ(scene->childCount(), 0u);
     EXPECT_EQ(fired, 1);
 }
+
+namespace {
+struct Cleaner : GraphNode {
+    static Cleaner* create() { return make<Cleaner>(); }
+    void cleanCache(float) { ++runs; }
+    int runs = 0;
+};
+}  // namespace
+
+TEST(GraphNode, MemberScheduleWaitsForTheNodeToRun) {
+    test::Loop loop;
+    SceneRoot* scene = loop.start();
+    Ptr<Cleaner> c = Cleaner::create();
+    auto h = static_cast<TickHandler>(&Cleaner::cleanCache);
+    c->every(h, 10.f);
+    loop.seconds(20);
+    EXPECT_EQ(c->runs, 0);  // not running yet
+    scene->addChild(c.get());
+    loop.seconds(20);
+    EXPECT_EQ(c->runs, 2);
+    EXPECT_TRUE(c->scheduled(h));
+    c->cancel(h);
+    EXPECT_FALSE(c->scheduled(h));
+}
