@@ -176,6 +176,18 @@ TEST_F(ButtonBarTest, CallbackMayRemoveTheBar) {
     EXPECT_EQ(scene->childCount(), 0u);
 }
 
+TEST_F(ButtonBarTest, ReaddedBarListensAgain) {
+    bar->retain();
+    bar->removeFromParent(true);  // cleanup drops its listener
+    tap(200, 200);
+    EXPECT_EQ(activatedA, 0);
+    EXPECT_EQ(belowBegan, 1);
+    scene->addChild(bar);
+    bar->release();
+    tap(200, 200);
+    EXPECT_EQ(activatedA, 1);
+}
+
 TEST_F(ButtonBarTest, TargetAndHandlerCallback) {
     struct Target : eng::Counted {
         int hits = 0;
