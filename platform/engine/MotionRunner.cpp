@@ -20,6 +20,34 @@ struct MotionRunner::Track {
     bool dead = false;
 };
 
+// Every public operation runs inside a Batch. Releasing a motion can free a node (a call that captured it)
+// whose destructor comes back into the runner, so releases and sweeps wait until the outermost operation
+// is done with its tracks.
+class MotionRunner::Batch {
+public:
+    explicit Batch(MotionRunner& r) : r_(r) { ++r_.depth_; }
+    ~Batch() {
+        if (--r_.depth_ > 0) {
+            return;
+        }
+        ++r_.depth_;
+        while (!r_.graveyard_.empty()) {
+            std::vector<Motion*> dead;
+            dead.swap(r_.graveyard_);
+            for (Motion* m : dead) {
+                m->release();
+            }
+        }
+        if (r_.deadTracks_ > 64 && r_.deadTracks_ * 2 > r_.tracks_.size()) {
+            r_.sweep();
+        }
+        --r_.depth_;
+    }
+
+private:
+    MotionRunner& r_;
+};
+
 MotionRunner::MotionRunner() = default;
 
 MotionRunner::~MotionRunner() {
@@ -35,6 +63,7 @@ void MotionRunner::add(Motion* motion, GraphNode* target, bool paused) {
     if (!motion || !target) {
         return;
     }
+    Batch batch(*this);
     Track* t = find(target);
     if (!t) {
         tracks_.push_back(std::make_unique<Track>());
@@ -66,11 +95,7 @@ void MotionRunner::dropSlot(Slot& s) {
     }
     s.motion = nullptr;
     m->halt();
-    if (updating_) {
-        graveyard_.push_back(m);
-    } else {
-        m->release();
-    }
+    graveyard_.push_back(m);
 }
 
 void MotionRunner::dropIfEmpty(Track* t) {
@@ -83,9 +108,7 @@ void MotionRunner::dropIfEmpty(Track* t) {
     }
     t->dead = true;
     t->slots.clear();
-    if (++deadTracks_ > 64 && deadTracks_ * 2 > tracks_.size()) {
-        sweep();
-    }
+    ++deadTracks_;
 }
 
 void MotionRunner::sweep() {
@@ -98,6 +121,7 @@ void MotionRunner::remove(Motion* motion) {
     if (!motion || !motion->target()) {
         return;
     }
+    Batch batch(*this);
     Track* t = find(motion->target());
     if (!t) {
         return;
@@ -112,6 +136,7 @@ void MotionRunner::remove(Motion* motion) {
 }
 
 void MotionRunner::removeByTag(GraphNode* target, int tag) {
+    Batch batch(*this);
     Track* t = find(target);
     if (!t) {
         return;
@@ -127,6 +152,7 @@ void MotionRunner::removeByTag(GraphNode* target, int tag) {
 }
 
 void MotionRunner::removeAll(GraphNode* target) {
+    Batch batch(*this);
     Track* t = find(target);
     if (!t) {
         return;
@@ -171,6 +197,7 @@ void MotionRunner::resume(GraphNode* target) {
 }
 
 void MotionRunner::update(float dt) {
+    Batch batch(*this);
     ++frame_;
     const unsigned long long thisFrame = frame_;
     updating_ = true;
@@ -215,18 +242,10 @@ void MotionRunner::update(float dt) {
             dropIfEmpty(t.get());
         }
     }
-    if (deadTracks_ > 0) {
-        sweep();
-    }
-    std::vector<Motion*> dead;
-    dead.swap(graveyard_);
-    for (Motion* m : dead) {
-        m->release();
-    }
 }
 
 void MotionRunner::clear() {
-    // Releasing a motion can free a node whose destructor comes back here; defer every release.
+    Batch batch(*this);
     updating_ = true;
     for (auto& t : tracks_) {
         for (Slot& s : t->slots) {
@@ -240,11 +259,6 @@ void MotionRunner::clear() {
     byTarget_.clear();
     deadTracks_ = 0;
     updating_ = false;
-    std::vector<Motion*> dead;
-    dead.swap(graveyard_);
-    for (Motion* m : dead) {
-        m->release();
-    }
 }
 
 }  // namespace eng

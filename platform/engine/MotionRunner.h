@@ -34,6 +34,7 @@ public:
 private:
     struct Slot;
     struct Track;
+    class Batch;
 
     Track* find(const GraphNode* target) const;
     void dropSlot(Slot& s);
@@ -46,6 +47,7 @@ private:
     // Motions stopped while update runs are released after it, never under a running step.
     std::vector<Motion*> graveyard_;
     bool updating_ = false;
+    int depth_ = 0;
     size_t deadTracks_ = 0;
     unsigned long long frame_ = 0;
 };

@@ -92,13 +92,11 @@ void SurfaceCache::work() {
             if (jobs_.empty()) {
                 // The thread ends when there is nothing left; the next request starts a new one.
                 workerRunning_ = false;
-                workerBusy_ = false;
                 jobsChanged_.notify_all();
                 return;
             }
             job = std::move(jobs_.front());
             jobs_.pop_front();
-            workerBusy_ = true;
         }
         // Made without autorelease: the reference travels to the drawing thread with the posted call, and
         // is dropped with it even if that call never runs.
@@ -124,18 +122,19 @@ void SurfaceCache::work() {
                 done(surface);
             }
         });
-        {
-            std::lock_guard<std::mutex> lock(jobsMutex_);
-            workerBusy_ = false;
-            jobsChanged_.notify_all();
-        }
     }
 }
 
 bool SurfaceCache::waitIdle(double seconds) {
     std::unique_lock<std::mutex> lock(jobsMutex_);
-    return jobsChanged_.wait_for(lock, std::chrono::duration<double>(seconds),
-                                 [this] { return jobs_.empty() && !workerBusy_; });
+    if (!jobsChanged_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return !workerRunning_; })) {
+        return false;
+    }
+    // The worker has left its loop; joining it here keeps finished threads from piling up unjoined.
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    return true;
 }
 
 bool SurfaceCache::add(const std::string& key, Surface* surface) {

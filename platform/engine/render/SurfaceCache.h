@@ -44,8 +44,8 @@ public:
     void clear();
     size_t size() const;
 
-    // Blocks until every queued decode has been posted to the drawing thread or `seconds` passed; true when
-    // the loader is idle. For tests and shutdown.
+    // Blocks until every queued decode has been posted to the drawing thread and the loader thread has ended,
+    // or `seconds` passed; true when the loader is idle. For tests and shutdown.
     bool waitIdle(double seconds);
 
 private:
@@ -64,7 +64,6 @@ private:
     std::mutex jobsMutex_;
     std::condition_variable jobsChanged_;
     std::deque<Job> jobs_;
-    bool workerBusy_ = false;
     bool workerRunning_ = false;
     std::thread worker_;
 };

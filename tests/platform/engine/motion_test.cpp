@@ -270,3 +270,20 @@ TEST_F(MotionFixture, ReleasingTheLastReferenceInsideACallIsSafe) {
         EXPECT_EQ(scene->childCount(), 1u);
     }
 }
+
+TEST_F(MotionFixture, StoppingAMotionThatHoldsTheLastReferenceToAnotherNode) {
+    // The call captures the only reference to `other`, which has motions of its own: dropping the call frees
+    // `other`, whose destructor comes back into the runner while it is removing.
+    for (int way = 0; way < 2; ++way) {
+        GraphNode* other = GraphNode::create();
+        other->run(tween::forever(tween::turnBy(1.f, 90)));
+        node->run(tween::chain(
+            {tween::wait(way == 0 ? 10.f : 0.05f), tween::call([keep = Ptr<GraphNode>(other)] {})}));
+        loop.frames(1);  // the pool lets go of `other`
+        if (way == 0) {
+            node->stopAll();
+        }
+        loop.frames(5);  // way 1: the chain finishes and is released after its step
+        EXPECT_EQ(node->runningMotions(), 0u);
+    }
+}
