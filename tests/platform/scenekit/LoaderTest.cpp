@@ -275,5 +275,30 @@ TEST_F(LoaderTest, EditsBeforeCreationTakeEffect) {
     EXPECT_EQ(nullptr, eng::SurfaceCache::instance()->find("sheet.png"));
 }
 
+TEST_F(LoaderTest, PixelFormatAndPreloadedTextures) {
+    PValue s = D({{"NodeType", S("LHSprite")},
+                  {"UniqueName", S("s")},
+                  {"SheetImage", S("sheet.png")},
+                  {"PixelFormat", S("1")},
+                  {"TextureProperties", D({{"Frame", S("{{0, 0}, {32, 32}}")}})}});
+    auto loader = load(document(A({s})));
+    ASSERT_NE(nullptr, loader->spriteWithUniqueName("s")->surface());
+    EXPECT_EQ(eng::PixelFormat::RGBA4444, loader->spriteWithUniqueName("s")->surface()->format());
+    EXPECT_EQ(eng::SurfaceCache::instance()->find("sheet.png"), loader->spriteWithUniqueName("s")->surface());
+
+    // A texture already in the cache (loaded ahead, in its own format) is the one sprites get.
+    writeSheet("other.png", {{1, 2, 3, 255}});
+    eng::Surface* preloaded = eng::SurfaceCache::instance()->load("other.png", eng::PixelFormat::RGB565);
+    PValue t = D({{"NodeType", S("LHSprite")},
+                  {"UniqueName", S("t")},
+                  {"SheetImage", S("other.png")},
+                  {"CacheTexture", S("false")},
+                  {"TextureProperties", D({{"Frame", S("{{0, 0}, {32, 32}}")}})}});
+    write("levels/t.plhs", D({{"NODES_INFO", A({t})}}));
+    LevelHelperLoader second("levels/t.plhs");
+    second.addObjectsToWorld(nullptr, root);
+    EXPECT_EQ(preloaded, second.spriteWithUniqueName("t")->surface());
+}
+
 }  // namespace
 }  // namespace kittest
