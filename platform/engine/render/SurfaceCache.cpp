@@ -127,7 +127,8 @@ void SurfaceCache::work() {
 
 bool SurfaceCache::waitIdle(double seconds) {
     std::unique_lock<std::mutex> lock(jobsMutex_);
-    if (!jobsChanged_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return !workerRunning_; })) {
+    if (!jobsChanged_.wait_for(lock, std::chrono::duration<double>(seconds),
+                               [this] { return !workerRunning_; })) {
         return false;
     }
     // The worker has left its loop; joining it here keeps finished threads from piling up unjoined.
