@@ -22,6 +22,7 @@ public:
     // loader, "Sprites": the document sprites to register, each {"SpriteName", "Ratio"}).
     static DocParallax* create(const kit::PValue& info, LevelHelperLoader* loader = nullptr);
     bool init(const kit::PValue& info, LevelHelperLoader* loader);
+    using eng::GraphNode::init;
     ~DocParallax() override;
 
     const std::string& uniqueName() const { return uniqueName_; }

@@ -16,6 +16,7 @@ public:
     // nullptr when the document cannot be read (or a sprite document holds no sprites).
     static DocumentView* create(const std::string& path);
     bool init(const std::string& path);
+    using eng::Plane::init;
     ~DocumentView() override;
 
     // The scene loader, nullptr for sprite documents.
