@@ -109,6 +109,29 @@ void Prefs::setInt(const std::string& key, int value) {
     dirty_ = true;
 }
 
+double Prefs::getDouble(const std::string& key, double def) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    loadLocked();
+    const Json::Value* v = values_.find(key.data(), key.data() + key.size());
+    // Booleans convert to numbers in the JSON value type; they are not numbers here.
+    return v && v->isNumeric() && !v->isBool() ? v->asDouble() : def;
+}
+
+void Prefs::setDouble(const std::string& key, double value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    loadLocked();
+    values_[key] = value;
+    dirty_ = true;
+}
+
+float Prefs::getFloat(const std::string& key, float def) const {
+    return static_cast<float>(getDouble(key, def));
+}
+
+void Prefs::setFloat(const std::string& key, float value) {
+    setDouble(key, value);
+}
+
 bool Prefs::has(const std::string& key) const {
     std::lock_guard<std::mutex> lock(mutex_);
     loadLocked();

@@ -21,6 +21,10 @@ public:
     void setBool(const std::string& key, bool value);
     int getInt(const std::string& key, int def = 0) const;
     void setInt(const std::string& key, int value);
+    float getFloat(const std::string& key, float def = 0.f) const;
+    void setFloat(const std::string& key, float value);
+    double getDouble(const std::string& key, double def = 0.0) const;
+    void setDouble(const std::string& key, double value);
     bool has(const std::string& key) const;
     void remove(const std::string& key);
     bool flush();

@@ -27,6 +27,8 @@ TEST(Prefs, ValuesPersistAcrossAReload) {
     p->setString("latest version", "2.1");
     p->setBool("gestureTutorialCompleted", true);
     p->setInt("n", -3);
+    p->setFloat("volume", 0.75f);
+    p->setDouble("lastCheck", 1425751509.25);
     p->setString("gone", "x");
     p->remove("gone");
     ASSERT_TRUE(p->flush());
@@ -35,6 +37,11 @@ TEST(Prefs, ValuesPersistAcrossAReload) {
     EXPECT_TRUE(p->getBool("gestureTutorialCompleted"));
     EXPECT_EQ(p->getInt("n"), -3);
     EXPECT_FALSE(p->has("gone"));
+    EXPECT_FLOAT_EQ(p->getFloat("volume"), 0.75f);
+    EXPECT_DOUBLE_EQ(p->getDouble("lastCheck"), 1425751509.25);
+    EXPECT_DOUBLE_EQ(p->getDouble("n"), -3.0);  // an int reads as a number
+    EXPECT_DOUBLE_EQ(p->getDouble("gestureTutorialCompleted", 7.0), 7.0);
+    EXPECT_FLOAT_EQ(p->getFloat("latest version", 1.5f), 1.5f);
     // A value of another type answers the default.
     EXPECT_EQ(p->getInt("latest version", 9), 9);
     EXPECT_EQ(p->file(), loop.dir().file("UserDefault.json"));
