@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace httphelper {
+class Request;
+}
+
+// Client of one user's cloud folder on the service: a listing of files with their last-update
+// times, and each file read, written and deleted by name. Transfers run on the calling thread;
+// `cancel` may be called from any other thread to stop them.
+class CloudFolder {
+public:
+    static constexpr const char* kApplicationName = "appsettings";
+    static constexpr long kDefaultRequestTimeout = 30;
+
+    struct FileInfo {
+        std::string name;
+        long lastUpdate = 0;
+    };
+
+    CloudFolder(const std::string& applicationName, const std::string& baseURL, const std::string& cloudKey);
+    // Same folder and settings; the copy has its own cancellation.
+    CloudFolder(const CloudFolder& other);
+    CloudFolder& operator=(const CloudFolder&) = delete;
+
+    void changeCloudKey(const std::string& key);
+    void setRequestTimeout(long seconds);
+    // Header lines sent with every following request (the signature of the next call).
+    void setRequestHeaders(const std::vector<std::string>& headers);
+
+    const std::string& getCloudKey() const { return cloudKey_; }
+    std::string folderURL() const;
+    std::string fileURL(const std::string& name) const;
+
+    // False for a transport failure, a status other than 200 or a body that is not a JSON array;
+    // elements that are not [name, last update] pairs are skipped.
+    bool getFolderContents(std::vector<FileInfo>& files);
+    bool addFile(const std::string& name, const std::vector<char>& bytes, bool escape, FileInfo& info);
+    // The file's bytes on a 200 answer, else none.
+    std::vector<char> getFile(const std::string& name, bool unescape);
+    // The same, telling a 200 answer with an empty body apart from a failure.
+    bool getFile(const std::string& name, bool unescape, std::vector<char>& bytes);
+    bool deleteFile(const std::string& name);
+
+    // Stops the transfer in flight and makes every later one fail at once. Thread-safe.
+    void cancel();
+    bool isCancelled() const;
+
+private:
+    struct Control {
+        std::mutex mutex;
+        httphelper::Request* current = nullptr;
+        bool cancelled = false;
+    };
+    // Sends `request` unless cancelled, keeping it reachable for `cancel` while it runs.
+    bool run(httphelper::Request& request, std::vector<char>& body, long& status, bool unescape);
+    std::vector<std::string> headersWithContentType() const;
+
+    std::string applicationName_;
+    std::string baseURL_;
+    std::string cloudKey_;
+    long timeout_ = kDefaultRequestTimeout;
+    std::vector<std::string> headers_;
+    std::shared_ptr<Control> control_;
+};

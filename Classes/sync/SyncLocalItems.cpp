@@ -1,0 +1,89 @@
+#include "sync/SyncLocalItems.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "economy/AppInventory.h"
+#include "economy/WallpaperAppInventoryItem.h"
+#include "storage/UsersDAO.h"
+
+SyncLocalItems::SyncLocalItems(SQLDatabase* userDatabase, const std::string& username)
+    : database_(userDatabase), username_(username), comics_(userDatabase), notes_(userDatabase) {}
+
+bool SyncLocalItems::parseCreated(const std::string& localId, long& created) {
+    if (localId.empty() || localId.size() > 19 ||
+        localId.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    errno = 0;
+    long long value = std::strtoll(localId.c_str(), nullptr, 10);
+    if (errno != 0 || value <= 0) {
+        return false;
+    }
+    created = static_cast<long>(value);
+    return true;
+}
+
+std::vector<char> SyncLocalItems::readLocalItem(const std::string& localId, SyncItem::Type type) const {
+    long created = 0;
+    if (!parseCreated(localId, created)) {
+        return {};
+    }
+    std::string data;
+    if (type == SyncItem::kTypeUserComic) {
+        UserComicDTO comic = comics_.getComic(created);
+        if (comic.created <= 0) {
+            return {};
+        }
+        data = comic.data;
+    } else if (type == SyncItem::kTypeUserNote) {
+        UserNoteDTO note = notes_.getNote(created);
+        if (note.created <= 0) {
+            return {};
+        }
+        data = note.data;
+    } else {
+        return {};
+    }
+    return std::vector<char>(data.begin(), data.end());
+}
+
+bool SyncLocalItems::addLocalItem(const std::string& localId, SyncItem::Type type,
+                                  const std::vector<char>& bytes) {
+    if (type == SyncItem::kTypeWallpaper) {
+        if (localId.empty()) {
+            return false;
+        }
+        // The user's row lives in the app database, reached here on a connection of its own.
+        UsersDAO users;
+        AppInventory inventory(database_, users.getUser(username_));
+        WallpaperAppInventoryItem wallpaper(localId);
+        return inventory.isItemUnlocked(wallpaper) || inventory.registerItem(wallpaper, false);
+    }
+    long created = 0;
+    if (!parseCreated(localId, created) || bytes.empty()) {
+        return false;
+    }
+    std::string text(bytes.begin(), bytes.end());
+    if (type == SyncItem::kTypeUserComic) {
+        return comics_.updateComic(UserComicDTO{created, 0, text});
+    }
+    if (type == SyncItem::kTypeUserNote) {
+        return notes_.updateNote(UserNoteDTO{created, text});
+    }
+    return false;
+}
+
+bool SyncLocalItems::deleteLocalItem(const std::string& localId, SyncItem::Type type) {
+    long created = 0;
+    if (!parseCreated(localId, created)) {
+        return false;
+    }
+    if (type == SyncItem::kTypeUserComic) {
+        return comics_.deleteComic(created);
+    }
+    if (type == SyncItem::kTypeUserNote) {
+        return notes_.deleteNote(created);
+    }
+    return false;
+}

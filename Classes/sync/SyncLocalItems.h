@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "storage/SyncItem.h"
+#include "storage/UserComicsDAO.h"
+#include "storage/UserNotesDAO.h"
+
+class SQLDatabase;
+
+// Reads, stores and deletes the local side of synchronised items on one connection to the user's
+// database. Local ids of comics and notes are their created value in decimal.
+class SyncLocalItems {
+public:
+    SyncLocalItems(SQLDatabase* userDatabase, const std::string& username);
+
+    // The bytes to upload: the data of a stored comic or note; none otherwise.
+    std::vector<char> readLocalItem(const std::string& localId, SyncItem::Type type) const;
+    // Stores a downloaded item: a non-empty comic or note, or a wallpaper registered as owned
+    // without paying (an owned one counts as stored).
+    bool addLocalItem(const std::string& localId, SyncItem::Type type, const std::vector<char>& bytes);
+    // Deletes a comic or note; wallpapers are never deleted here.
+    bool deleteLocalItem(const std::string& localId, SyncItem::Type type);
+
+    // A created value: decimal digits only, above 0 and within a long.
+    static bool parseCreated(const std::string& localId, long& created);
+
+private:
+    SQLDatabase* database_;
+    std::string username_;
+    UserComicsDAO comics_;
+    UserNotesDAO notes_;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/Counted.h"
+
+class UserDataSynchronizer;
+
+// Carries the end of a run's file step back to the drawing thread. The worker keeps it alive while
+// the hand-over is queued; the synchroniser detaches it when it goes away, after which `run` does
+// nothing. Used on the drawing thread only, apart from its reference count.
+class UserDataStepFinishDispatcher : public eng::Counted {
+public:
+    static UserDataStepFinishDispatcher* create(UserDataSynchronizer* synchronizer);
+    bool init(UserDataSynchronizer* synchronizer);
+
+    // Advances the synchroniser past the file step of run `runId`, if it is still that run.
+    void run(unsigned long runId);
+    void detach() { synchronizer_ = nullptr; }
+
+private:
+    UserDataSynchronizer* synchronizer_ = nullptr;
+};
