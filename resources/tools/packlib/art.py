@@ -24,10 +24,13 @@ EMPTY = "empty"  # the transparent picture every placeholder frame uses
 
 
 def _typed(value):
+    """Numbers and plain arithmetic ("($n-1)/2" once $n is expanded) become numbers; the rest stays text."""
     try:
         f = float(value)
     except ValueError:
-        return value
+        if not re.fullmatch(r"[\d.\s+\-*/%()]+", value):
+            return value
+        f = float(evaluate(value, {}, f"option value '{value}'"))
     return int(f) if f.is_integer() else f
 
 
