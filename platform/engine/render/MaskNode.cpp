@@ -46,10 +46,8 @@ void MaskNode::visit(RenderQueue& queue, const Xform& parentWorld) {
         return;
     }
     if (!stencil_ || !queue.beginMask()) {
-        // Without a stencil nothing passes; a queue that cannot mask gets the content unmasked.
-        if (stencil_ || inverted_) {
-            GraphNode::visit(queue, parentWorld);
-        }
+        // Without a stencil there is nothing to clip to, and a queue that cannot mask gets the content as is.
+        GraphNode::visit(queue, parentWorld);
         return;
     }
     const Xform world = parentWorld * localXform();

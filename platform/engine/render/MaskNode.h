@@ -8,7 +8,7 @@ namespace eng {
 // A clipping node: its content (its own drawing and its children) shows only where the stencil node, drawn
 // in this node's space, has alpha above the threshold (0..1; 0 = wherever the stencil drew anything).
 // Inverted, it shows only where the stencil does not. The stencil is not a child but enters and exits
-// with this node.
+// with this node. Without a stencil the content is drawn unclipped.
 class MaskNode : public GraphNode {
 public:
     static MaskNode* create(GraphNode* stencil);

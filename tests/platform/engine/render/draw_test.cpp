@@ -186,6 +186,11 @@ TEST_F(DrawTest, RectMaskClipsToItsSize) {
     EXPECT_TRUE(near(pixel(30, 30), kGreen));
     EXPECT_TRUE(near(pixel(60, 30), kClear));
     EXPECT_TRUE(near(pixel(5, 5), kClear));
+    // Without a stencil there is nothing to clip to.
+    MaskNode* open = MaskNode::create(nullptr);
+    open->addChild(FillPlane::create(kBlue, Sz(100, 100)));
+    render(open);
+    EXPECT_TRUE(near(pixel(90, 90), kBlue));
 }
 
 TEST_F(DrawTest, GradientRunsFromStartAtTopToEndAtBottom) {
