@@ -17,6 +17,18 @@ expand ("caja_{1..3}", "{A,B}"):
     world LEVEL W H                the document's GameWorld size ("*" matches any value)
     file PATH...                   a file of the pack, root-relative
     key "TEXT"...                  a catalogue key that every strings/*.mo translates
+  Geometry (document units: origin top-left, y down, sprites centred):
+    touch-sprite DOC SHEET NAME... a picture hit pixel-exactly: opaque centre, transparent corners
+    touch-node LEVEL NAME...       the same for the frames of document sprites
+    zones LEVEL NAME...            travel targets of the home world: offset (x - W/2) / ratio lies in
+                                   [0, world width - W] for windows W from 1024 to 1700 wide
+    layers LEVEL                   depth batches (tags 1-3, ratios 1, 1.3, 1.8) cover x from 0 to
+                                   ratio * (world width - 1024) + 1024 without gaps
+    corner LEVEL W H               no placeholder reaches into the top-right W x H (the close button's place)
+    above LEVEL A B...             A's bottom edge is not below the top edge of any B
+    node-size LEVEL NAME W H       the node's box (size x scale) is at least W x H
+    sprite-size DOC SHEET NAME W H the sheet sprite is at least W x H
+    room DOC SHEET OUTER INNER DX DY   OUTER is at least INNER + (DX, DY)
 
 Every miss is reported with the name and the place that requires it; the exit status is 1 on any miss.
 """
@@ -91,8 +103,153 @@ def level_nodes(pack, level):
     return list(walk(d.get("NODES_INFO"))) if d else None
 
 
+RATIOS = {1: 1.0, 2: 1.3, 3: 1.8}
+WINDOW_WIDTHS = (1024, 1365, 1536, 1664, 1700)
+
+
+def node_box(node):
+    """(left, top, right, bottom) of a document sprite; rotation is ignored."""
+    tp = node.get("TextureProperties", {})
+    x, y = (parse_numbers(tp.get("Position")) + [0, 0])[:2]
+    w, h = (parse_numbers(tp.get("SpriteSize")) + [0, 0])[:2]
+    sx, sy = (parse_numbers(tp.get("Scale")) + [1, 1])[:2]
+    w, h = w * abs(sx), h * abs(sy)
+    return x - w / 2, y - h / 2, x + w / 2, y + h / 2
+
+
+def touch_problem(image, frame):
+    x, y, w, h = (int(v) for v in (parse_numbers(frame) + [0] * 4)[:4])
+    if image is None or w < 2 or h < 2:
+        return "has no picture"
+    picture = image.crop((x, y, x + w, y + h))
+    if picture.getpixel((w // 2, h // 2))[3] != 255:
+        return "is not opaque at its centre"
+    if any(picture.getpixel(c)[3] != 0 for c in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1))):
+        return "has opaque corners (a touch in its margin would hit)"
+    return None
+
+
+def world_width(pack, level):
+    d = pack.plist(level) or {}
+    return (parse_numbers(d.get("ScenePreference", {}).get("GameWorld")) + [0] * 4)[2]
+
+
+def check_geometry(pack, kind, args, where):
+    out = []
+    if kind in ("touch-sprite", "sprite-size", "room"):
+        sheet = pack.sheet(args[0], args[1])
+        if sheet is None:
+            return [f"missing sheet {args[0]} sheet {args[1]} (required at {where})"]
+        sprites = sheet.get("Sheet_Sprites_Info", {})
+
+        def frame(name):
+            info = sprites.get(name)
+            if info is None:
+                out.append(f"missing sprite {name} in {args[0]} sheet {args[1]} (required at {where})")
+            return info and info["TextureProperties"]["Frame"]
+
+        if kind == "touch-sprite":
+            for name in args[2:]:
+                f = frame(name)
+                problem = f and touch_problem(pack.image(sheet.get("SheetImage", "")), f)
+                if problem:
+                    out.append(f"{args[0]} sprite {name} {problem} (required at {where})")
+        else:
+            names = args[2:3] if kind == "sprite-size" else args[2:4]
+            sizes = [parse_numbers(frame(n))[2:] if frame(n) else None for n in names]
+            if all(sizes):
+                want = [float(v) for v in args[-2:]]
+                base = sizes[1] if kind == "room" else [0, 0]
+                if sizes[0][0] < base[0] + want[0] or sizes[0][1] < base[1] + want[1]:
+                    out.append(f"{args[0]} sprite {names[0]} is {sizes[0][0]:g}x{sizes[0][1]:g}, too small "
+                               f"(required at {where})")
+        return out
+    level = args[0]
+    nodes = level_nodes(pack, level)
+    if nodes is None:
+        return [f"missing document {level} (required at {where})"]
+    by_name = {n.get("UniqueName"): (n, p) for n, _, p in nodes}
+
+    def get(name):
+        if name not in by_name:
+            out.append(f"missing node {name} in {level} (required at {where})")
+            return None, None
+        return by_name[name]
+
+    total = world_width(pack, level)
+    if kind == "touch-node":
+        for name in args[1:]:
+            node, _ = get(name)
+            if node:
+                problem = touch_problem(pack.image(node.get("SheetImage", "")),
+                                        node.get("TextureProperties", {}).get("Frame"))
+                if problem:
+                    out.append(f"{level} sprite {name} {problem} (required at {where})")
+    elif kind == "zones":
+        for name in args[1:]:
+            node, parent = get(name)
+            if not node:
+                continue
+            ratio = RATIOS.get(parent.get("Tag") if parent else None)
+            if ratio is None:
+                out.append(f"{level} zone {name} is not in a depth batch (required at {where})")
+                continue
+            x = (node_box(node)[0] + node_box(node)[2]) / 2
+            for w in WINDOW_WIDTHS:
+                offset = (x - w / 2) / ratio
+                if not 0 <= offset <= total - w:
+                    out.append(f"{level} zone {name} travels to {offset:.0f}, outside [0, {total - w:g}] "
+                               f"for a window {w} wide (required at {where})")
+                    break
+    elif kind == "layers":
+        for tag, ratio in RATIOS.items():
+            spans = sorted((node_box(n)[0], node_box(n)[2]) for n, _, p in nodes
+                           if n.get("NodeType") == "LHSprite" and p is not None and p.get("NodeType") == "LHBatch"
+                           and p.get("Tag") == tag)
+            need = ratio * (total - 1024) + 1024
+            reach = 0.0
+            for left, right in spans:
+                if left > reach:
+                    break
+                reach = max(reach, right)
+            if not spans or spans[0][0] > 0 or reach < need:
+                out.append(f"{level} depth layer {tag} covers x up to {reach:.0f} only, needs 0 to {need:.0f} "
+                           f"(required at {where})")
+    elif kind == "corner":
+        w, h = float(args[1]), float(args[2])
+        for name, (node, _) in by_name.items():
+            if node.get("NodeType") == "LHSprite" and node.get("SHSpriteName") == "ph":
+                left, top, right, bottom = node_box(node)
+                if right > total - w and top < h:
+                    out.append(f"{level} placeholder {name} reaches into the top-right {w:g}x{h:g} corner "
+                               f"(required at {where})")
+    elif kind == "above":
+        upper, _ = get(args[1])
+        for name in args[2:]:
+            lower, _ = get(name)
+            if upper and lower and node_box(upper)[3] > node_box(lower)[1]:
+                out.append(f"{level} {args[1]} reaches below the top of {name} (required at {where})")
+    elif kind == "node-size":
+        node, _ = get(args[1])
+        if node:
+            left, top, right, bottom = node_box(node)
+            if right - left < float(args[2]) or bottom - top < float(args[3]):
+                out.append(f"{level} {args[1]} is {right - left:g}x{bottom - top:g}, smaller than "
+                           f"{args[2]}x{args[3]} (required at {where})")
+    return out
+
+
+GEOMETRY_ARGS = {"touch-sprite": 3, "touch-node": 2, "zones": 2, "layers": 1, "corner": 3, "above": 3,
+                 "node-size": 4, "sprite-size": 5, "room": 6}
+
+
 def check_requirement(pack, kind, args, where):
     misses = []
+    if kind in GEOMETRY_ARGS:
+        fixed = kind in ("layers", "corner", "node-size", "sprite-size", "room")
+        if len(args) < GEOMETRY_ARGS[kind] or (fixed and len(args) != GEOMETRY_ARGS[kind]):
+            raise PackError(f"{where}: {kind} takes {GEOMETRY_ARGS[kind]} arguments")
+        return check_geometry(pack, kind, args, where)
 
     def miss(text):
         misses.append(f"missing {text} (required at {where})")

@@ -100,6 +100,48 @@ class CheckerTest(unittest.TestCase):
                          "name twice is used twice"):
             self.assertIn(expected, err)
 
+    def test_geometry_rules_catch_broken_layouts(self):
+        def node(doc, name):
+            for batch in doc["NODES_INFO"][0]["Children"]:
+                for sprite in batch["Children"]:
+                    if sprite["UniqueName"] == name:
+                        return sprite, batch
+            raise KeyError(name)
+
+        def move(name, x, y):
+            return lambda doc: node(doc, name)[0]["TextureProperties"].update(Position="{%d, %d}" % (x, y))
+
+        def drop(name):
+            return lambda doc: node(doc, name)[1]["Children"].remove(node(doc, name)[0])
+
+        def swap_frame(name, other):
+            def change(doc):
+                target, source = node(doc, name)[0], node(doc, other)[0]
+                target["TextureProperties"]["Frame"] = source["TextureProperties"]["Frame"]
+                target["SHSpriteName"] = source["SHSpriteName"]
+            return change
+
+        cases = [
+            ("main_lite", move("radio", 4600, 430), "zone radio travels to"),
+            ("main_lite", drop("ground_front_5"), "depth layer 3 covers x up to"),
+            ("main_lite", swap_frame("home_access", "news_placeholder"), "sprite home_access is not opaque at its centre"),
+            ("user_login", move("pass_placeholder", 660, 30), "placeholder pass_placeholder reaches into the top-right"),
+            ("user_select", move("users_placeholder", 450, 400), "users_placeholder reaches below the top of"),
+        ]
+        for level, change, message in cases:
+            with self.subTest(message=message):
+                pack = tempfile.mkdtemp(dir=self.tmp) + "/pack"
+                shutil.copytree(PACK, pack)
+                path = os.path.join(pack, "levels", level + ".plhs")
+                with open(path, "rb") as f:
+                    doc = plistlib.load(f)
+                change(doc)
+                with open(path, "wb") as f:
+                    plistlib.dump(doc, f)
+                code, err = run_checker(pack, *[os.path.join(REQUIRED, r) for r in ("home.req", "login.req")])
+                self.assertEqual(code, 1)
+                self.assertIn(message, err)
+
     def test_unreadable_document_is_a_problem_not_a_crash(self):
         pack = self.copy_pack()
         with open(os.path.join(pack, "levels", "junk.plhs"), "wb") as f:
