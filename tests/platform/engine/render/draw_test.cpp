@@ -10,6 +10,8 @@
 #include "engine/render/ScissorNode.h"
 #include "engine/render/ShapeNode.h"
 
+#include <SDL.h>
+
 using namespace eng;
 using namespace eng::test;
 
@@ -287,6 +289,35 @@ TEST_F(DrawTest, SameSceneRendersByteIdenticalInFreshRenderers) {
     }
     EXPECT_FALSE(shots[0].empty());
     EXPECT_EQ(shots[0], shots[1]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawTest, WindowRendererOnTheOffscreenDriverDrawsTheSameStage) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 512, 384, SDL_WINDOW_HIDDEN);
+    ASSERT_TRUE(window);
+    {
+        std::unique_ptr<Renderer> r = Renderer::createForWindow(window, false);
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->software());
+        EXPECT_EQ(Renderer::current(), r.get());
+        SceneRoot* scene = loop_->start();
+        FillPlane* corner = FillPlane::create(kGreen, Sz(100, 100));
+        scene->addChild(corner);
+        r->renderStage(kBlue);
+        Ptr<Bitmap> screen(r->readScreen());
+        ASSERT_TRUE(screen);
+        // The 1024x768 window is drawn at half size: the 100-unit square covers 50 pixels at the bottom-left.
+        EXPECT_TRUE(near(screen->pixel(20, 383 - 20), kGreen));
+        EXPECT_TRUE(near(screen->pixel(70, 383 - 20), kBlue));
+        r->present();
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
