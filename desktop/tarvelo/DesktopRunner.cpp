@@ -1,0 +1,497 @@
+#include "tarvelo/DesktopRunner.h"
+
+#include "engine/Clock.h"
+#include "engine/Files.h"
+#include "engine/InputRouter.h"
+#include "engine/Prefs.h"
+#include "engine/ReleasePool.h"
+#include "engine/Stage.h"
+#include "engine/controls/Device.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Renderer.h"
+#include "host/EngineFrameLoop.h"
+#include "host/HostBridge.h"
+#include "host/HostCallbacks.h"
+#include "host/desktop/DesktopHost.h"
+#include "service/DeploymentSettings.h"
+#include "tarvelo/AppLauncher.h"
+#include "tarvelo/DocumentScene.h"
+#include "tarvelo/MouseFingers.h"
+#include "tarvelo/RequestActivity.h"
+#include "tarvelo/ScenarioParser.h"
+#include "tarvelo/ScenarioRunner.h"
+#include "tarvelo/SceneDump.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#ifndef TARVELO_DEFAULT_PACK
+#define TARVELO_DEFAULT_PACK "resources/pack"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kDesignWidth = 1024.f;
+constexpr float kDesignHeight = 768.f;
+// A slow real-time frame counts as this much at most, so that a stall does not leap the app ahead.
+constexpr float kMaxRealtimeStep = 0.25f;
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') {
+        dir += '/';
+    }
+    return dir;
+}
+
+bool makeParent(const std::string& path, std::string& error) {
+    const fs::path parent = fs::path(path).parent_path();
+    std::error_code ec;
+    if (!parent.empty() && !fs::create_directories(parent, ec) && ec) {
+        error = "cannot make the folder " + parent.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+eng::Device::Lang languageOf(const std::string& code) {
+    if (code == "pt") {
+        return eng::Device::Lang::Portuguese;
+    }
+    if (code == "en") {
+        return eng::Device::Lang::English;
+    }
+    return eng::Device::Lang::Spanish;
+}
+
+}  // namespace
+
+DesktopRunner::DesktopRunner() = default;
+
+DesktopRunner::~DesktopRunner() {
+    tearDown();
+}
+
+std::string DesktopRunner::defaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') {
+        return std::string(xdg) + "/tarvelo";
+    }
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') {
+        return std::string(home) + "/.local/share/tarvelo";
+    }
+    return (fs::temp_directory_path() / "tarvelo").string();
+}
+
+std::string DesktopRunner::defaultResourcesDir() {
+    return TARVELO_DEFAULT_PACK;
+}
+
+int DesktopRunner::run(const RunnerOptions& options) {
+    options_ = options;
+    error_.clear();
+    if (options_.dataDir.empty()) {
+        options_.dataDir = defaultDataDir();
+    }
+    const bool resourcesGiven = !options_.resourcesDir.empty();
+    if (!resourcesGiven) {
+        options_.resourcesDir = defaultResourcesDir();
+    }
+    std::error_code ec;
+    if (resourcesGiven && !fs::is_directory(options_.resourcesDir, ec)) {
+        error_ = "--resources " + options_.resourcesDir + ": no such folder";
+        return 2;
+    }
+    std::vector<ScenarioCommand> commands;
+    if (!options_.scriptFile.empty() && !ScenarioParser::parseFile(options_.scriptFile, commands, error_)) {
+        return 2;
+    }
+    if (!options_.settingsFile.empty() &&
+        !DeploymentSettings::sharedSettings()->loadFile(options_.settingsFile)) {
+        error_ =
+            "--settings " + options_.settingsFile + ": " + DeploymentSettings::sharedSettings()->lastError();
+        return 2;
+    }
+    if (!setUp(error_)) {
+        tearDown();
+        return 2;
+    }
+    int status = 0;
+    std::string why;
+    const bool started = options_.documentPath.empty() ? AppLauncher::start(why) : [&]() {
+        eng::SceneRoot* scene = DocumentScene::create(options_.documentPath);
+        if (!scene) {
+            why = "--document " + options_.documentPath + ": cannot read the scene document";
+            return false;
+        }
+        eng::Stage::instance()->runFirst(scene);
+        return true;
+    }();
+    if (!started) {
+        error_ = why;
+        status = 2;
+    } else {
+        // The first scene enters before any command, at time 0.
+        step(0.f);
+        if (!options_.scriptFile.empty()) {
+            ScenarioRunner scenario(*this);
+            if (!scenario.run(commands, options_.scriptFile, error_)) {
+                status = 1;
+            }
+        } else {
+            runWindowLoop();
+        }
+    }
+    tearDown();
+    return status;
+}
+
+bool DesktopRunner::setUp(std::string& error) {
+    std::error_code ec;
+    fs::create_directories(options_.dataDir, ec);
+    if (!fs::is_directory(options_.dataDir, ec)) {
+        error = "--data " + options_.dataDir + ": cannot make the folder";
+        return false;
+    }
+    if (!options_.hostLogFile.empty() && !makeParent(options_.hostLogFile, error)) {
+        return false;
+    }
+
+    eng::Stage* stage = eng::Stage::instance();
+    stage->reset();
+    eng::ReleasePool::current().drain();
+    eng::Clock::reset();
+    eng::Files::instance()->setWritableDir(withSlash(options_.dataDir));
+    eng::Files::instance()->setPackageRoot(withSlash(options_.resourcesDir));
+    eng::Prefs::instance()->setFile(eng::Files::instance()->writableDir() + "UserDefault.json");
+    eng::Device::setLanguage(languageOf(options_.language));
+    stage->viewport()->createView("Rirez Tarvelo");
+    stage->viewport()->setFrameSize(
+        eng::Sz(static_cast<float>(options_.windowWidth), static_cast<float>(options_.windowHeight)));
+    stage->viewport()->setDesign(eng::Sz(kDesignWidth, kDesignHeight), eng::Viewport::Fit::FixedHeight);
+
+    DesktopHostConfig config;
+    config.resourceRoot = options_.resourcesDir;
+    config.dataDir = options_.dataDir;
+    config.logPath = options_.hostLogFile;
+    if (options_.headless) {
+        // Headless runs never reach the desktop, whatever display the shell has.
+        config.getenv = [](const char* name) -> const char* {
+            if (std::strcmp(name, "DISPLAY") == 0 || std::strcmp(name, "WAYLAND_DISPLAY") == 0) {
+                return nullptr;
+            }
+            return std::getenv(name);
+        };
+    }
+    host_ = std::make_shared<DesktopHost>(config);
+    if (!host_->logReady()) {
+        error = "--host-log " + options_.hostLogFile + ": cannot write the file";
+        return false;
+    }
+    HostCallbacks::sharedInstance()->setFrameLoop(std::make_shared<EngineFrameLoop>());
+    HostBridge::sharedInstance()->setBackend(host_);
+    mouse_ = std::make_unique<MouseFingers>(options_.windowWidth, options_.windowHeight);
+    return openScreen(error);
+}
+
+bool DesktopRunner::openScreen(std::string& error) {
+    if (options_.headless) {
+        // Sound and anything else SDL starts stay silent too.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        renderer_ = eng::Renderer::createHeadless(options_.windowWidth, options_.windowHeight);
+        if (!renderer_) {
+            error = "no software renderer: " + std::string(SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = "no window can be opened (" + std::string(SDL_GetError()) + "); use --headless with --script";
+        return false;
+    }
+    sdlVideo_ = true;
+    window_ = SDL_CreateWindow("Rirez Tarvelo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.windowWidth, options_.windowHeight, SDL_WINDOW_SHOWN);
+    if (!window_) {
+        error = "cannot open the window: " + std::string(SDL_GetError());
+        return false;
+    }
+    renderer_ = eng::Renderer::createForWindow(window_, true);
+    if (!renderer_) {
+        renderer_ = eng::Renderer::createForWindow(window_, false);
+    }
+    if (!renderer_) {
+        error = "no renderer for the window: " + std::string(SDL_GetError());
+        return false;
+    }
+    SDL_StartTextInput();
+    return true;
+}
+
+void DesktopRunner::tearDown() {
+    eng::Stage::instance()->reset();
+    eng::ReleasePool::current().drain();
+    painter_ = HostViewPainter();
+    if (host_) {
+        HostBridge::sharedInstance()->setBackend(nullptr);
+        HostCallbacks::sharedInstance()->resetSlots();
+        host_.reset();
+    }
+    renderer_.reset();
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (sdlVideo_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        sdlVideo_ = false;
+    }
+    mouse_.reset();
+}
+
+void DesktopRunner::step(float dt) {
+    eng::Stage::instance()->frame(dt);
+    if (window_ && renderer_) {
+        renderer_->renderStage();
+        painter_.draw(*renderer_, host_->overlayItems());
+        renderer_->present();
+    }
+}
+
+void DesktopRunner::simulate(int count) {
+    for (int i = 0; i < count && !stopped(); ++i) {
+        if (window_) {
+            pumpEvents(true);
+        }
+        step(ScenarioRunner::kFrameSeconds);
+    }
+}
+
+bool DesktopRunner::settle(double maxSeconds) {
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    const auto interval = std::chrono::duration<double>(eng::Stage::instance()->frameInterval());
+    auto last = start;
+    // One frame always runs, so that results queued by the previous command are replayed.
+    bool first = true;
+    while (!stopped()) {
+        const auto now = clock::now();
+        if (!first && !RequestActivity::busy()) {
+            return true;
+        }
+        if (std::chrono::duration<double>(now - start).count() >= maxSeconds) {
+            return !RequestActivity::busy();
+        }
+        if (window_) {
+            pumpEvents(true);
+        }
+        const float dt = first ? ScenarioRunner::kFrameSeconds
+                               : std::min(kMaxRealtimeStep, std::chrono::duration<float>(now - last).count());
+        last = now;
+        first = false;
+        step(dt);
+        std::this_thread::sleep_until(now + interval);
+    }
+    return !RequestActivity::busy();
+}
+
+eng::P2 DesktopRunner::toWorld(const eng::P2& pixel) const {
+    eng::Stage* stage = eng::Stage::instance();
+    const eng::Sz window = stage->windowSize();
+    const eng::Sz frame = stage->viewport()->frameSize();
+    const float sx = frame.w > 0.f ? window.w / frame.w : 1.f;
+    const float sy = frame.h > 0.f ? window.h / frame.h : 1.f;
+    return eng::P2(pixel.x * sx, (frame.h - pixel.y) * sy);
+}
+
+void DesktopRunner::touch(Phase phase, const std::vector<std::pair<int, eng::P2>>& touches) {
+    std::vector<std::pair<int, eng::P2>> world;
+    world.reserve(touches.size());
+    for (const auto& t : touches) {
+        world.emplace_back(t.first, toWorld(t.second));
+    }
+    eng::Stage::instance()->input()->inject(phase, world);
+}
+
+bool DesktopRunner::hostCallback(const std::string& name, const std::vector<std::string>& args,
+                                 std::string& error) {
+    std::string why;
+    if (!host_->inject(name, args, &why)) {
+        error = "host " + name + ": " + (why.empty() ? "not delivered" : why);
+        return false;
+    }
+    return true;
+}
+
+bool DesktopRunner::typeText(const std::string& text, std::string& error) {
+    if (!host_->typeText(text)) {
+        error = "text: no keyboard input is shown";
+        return false;
+    }
+    return true;
+}
+
+bool DesktopRunner::keyboardDone(std::string& error) {
+    if (!host_->keyboardDone()) {
+        error = "done: no keyboard input is shown";
+        return false;
+    }
+    return true;
+}
+
+bool DesktopRunner::screenshot(const std::string& path, std::string& error) {
+    if (!makeParent(path, error)) {
+        return false;
+    }
+    renderer_->renderStage();
+    painter_.draw(*renderer_, host_->overlayItems());
+    eng::Ptr<eng::Bitmap> shot(renderer_->readScreen());
+    if (!shot) {
+        error = "screenshot: cannot read the window's pixels";
+        return false;
+    }
+    if (!shot->savePng(path)) {
+        error = "screenshot: cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool DesktopRunner::dump(const std::string& path, std::string& error) {
+    return SceneDump::write(path, error);
+}
+
+bool DesktopRunner::stopped() const {
+    return closed_ || eng::Stage::instance()->ended();
+}
+
+void DesktopRunner::runWindowLoop() {
+    using clock = std::chrono::steady_clock;
+    const auto interval = std::chrono::duration<double>(eng::Stage::instance()->frameInterval());
+    auto last = clock::now();
+    while (!stopped()) {
+        const auto now = clock::now();
+        pumpEvents(false);
+        const float dt = std::min(kMaxRealtimeStep, std::chrono::duration<float>(now - last).count());
+        last = now;
+        if (eng::Stage::instance()->animating()) {
+            step(dt);
+        } else {
+            // In the background: nothing moves, but the window still answers.
+            renderer_->present();
+        }
+        std::this_thread::sleep_until(now + interval);
+    }
+}
+
+void DesktopRunner::pumpEvents(bool scripted) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        handleEvent(event, scripted);
+    }
+}
+
+void DesktopRunner::handleEvent(const SDL_Event& event, bool scripted) {
+    auto inject = [this](const std::vector<MouseFingers::Change>& changes) {
+        for (const MouseFingers::Change& c : changes) {
+            touch(c.phase, c.touches);
+        }
+    };
+    const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+    switch (event.type) {
+        case SDL_QUIT:
+            closed_ = true;
+            return;
+        case SDL_WINDOWEVENT:
+            if (scripted) {
+                return;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                host_->inject("nativeOnWillEnterBackground", {});
+            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                host_->inject("nativeOnDidEnterForeground", {});
+            }
+            return;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_F12) {
+                saveWindowShot();
+                return;
+            }
+            if (scripted || event.key.repeat) {
+                return;
+            }
+            switch (event.key.keysym.sym) {
+                case SDLK_ESCAPE:
+                case SDLK_AC_BACK:
+                    host_->inject("nativeOnBackKeyPressed", {});
+                    break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                    host_->keyboardDone();
+                    break;
+                case SDLK_LEFT:
+                case SDLK_RIGHT:
+                    if (host_->compassRunning()) {
+                        heading_ += event.key.keysym.sym == SDLK_LEFT ? -10.f : 10.f;
+                        heading_ = heading_ < 0.f ? heading_ + 360.f
+                                                  : (heading_ >= 360.f ? heading_ - 360.f : heading_);
+                        host_->inject("nativeOnCompassUpdate", {std::to_string(heading_)});
+                    }
+                    break;
+                case SDLK_LCTRL:
+                case SDLK_RCTRL:
+                    inject(mouse_->ctrlChanged(true));
+                    break;
+                default:
+                    break;
+            }
+            return;
+        case SDL_KEYUP:
+            if (!scripted && (event.key.keysym.sym == SDLK_LCTRL || event.key.keysym.sym == SDLK_RCTRL)) {
+                inject(mouse_->ctrlChanged(ctrl));
+            }
+            return;
+        case SDL_TEXTINPUT:
+            if (!scripted && host_->shownKeyboardId() >= 0) {
+                host_->typeText(event.text.text);
+            }
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+            if (!scripted && event.button.button == SDL_BUTTON_LEFT) {
+                inject(mouse_->press(eng::P2(event.button.x, event.button.y), ctrl));
+            }
+            return;
+        case SDL_MOUSEMOTION:
+            if (!scripted) {
+                inject(mouse_->motion(eng::P2(event.motion.x, event.motion.y), ctrl));
+            }
+            return;
+        case SDL_MOUSEBUTTONUP:
+            if (!scripted && event.button.button == SDL_BUTTON_LEFT) {
+                inject(mouse_->release(eng::P2(event.button.x, event.button.y)));
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void DesktopRunner::saveWindowShot() {
+    const std::string path =
+        withSlash(options_.dataDir) + "screenshots/tarvelo-" + std::to_string(++shots_) + ".png";
+    std::string why;
+    if (screenshot(path, why)) {
+        std::printf("tarvelo: screenshot saved to %s\n", path.c_str());
+        std::fflush(stdout);
+    } else {
+        std::fprintf(stderr, "tarvelo: %s\n", why.c_str());
+    }
+}

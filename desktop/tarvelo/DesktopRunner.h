@@ -1,0 +1,76 @@
+#pragma once
+
+#include "tarvelo/HostViewPainter.h"
+#include "tarvelo/RunnerOptions.h"
+#include "tarvelo/ScenarioTarget.h"
+
+#include <memory>
+#include <string>
+
+class DesktopHost;
+class MouseFingers;
+struct SDL_Window;
+union SDL_Event;
+
+namespace eng {
+class Renderer;
+}
+
+// The desktop runner: sets up the engine, the Linux host, the settings and a window or a headless
+// renderer, starts the app (AppLauncher) or a lone scene document, then runs the scenario or, in a
+// window without one, the real-time loop until the window closes. One run per object; the process-wide
+// engine and host state is reset when the run ends, so tests can run several in one process.
+class DesktopRunner : public ScenarioTarget {
+public:
+    DesktopRunner();
+    ~DesktopRunner() override;
+    DesktopRunner(const DesktopRunner&) = delete;
+    DesktopRunner& operator=(const DesktopRunner&) = delete;
+
+    // The exit status: 0 when the run ended normally, 1 when it failed (the reason in error()), 2 for
+    // options or files it could not use before starting.
+    int run(const RunnerOptions& options);
+    const std::string& error() const { return error_; }
+
+    // The defaults of the paths the options leave empty.
+    static std::string defaultDataDir();
+    static std::string defaultResourcesDir();
+
+    // ScenarioTarget
+    int windowWidth() const override { return options_.windowWidth; }
+    int windowHeight() const override { return options_.windowHeight; }
+    void simulate(int count) override;
+    bool settle(double maxSeconds) override;
+    void touch(Phase phase, const std::vector<std::pair<int, eng::P2>>& touches) override;
+    bool hostCallback(const std::string& name, const std::vector<std::string>& args,
+                      std::string& error) override;
+    bool typeText(const std::string& text, std::string& error) override;
+    bool keyboardDone(std::string& error) override;
+    bool screenshot(const std::string& path, std::string& error) override;
+    bool dump(const std::string& path, std::string& error) override;
+    bool stopped() const override;
+
+private:
+    bool setUp(std::string& error);
+    bool openScreen(std::string& error);
+    void tearDown();
+    // One frame of `dt` seconds; in a window it is also drawn and shown.
+    void step(float dt);
+    void runWindowLoop();
+    void pumpEvents(bool scripted);
+    void handleEvent(const SDL_Event& event, bool scripted);
+    eng::P2 toWorld(const eng::P2& pixel) const;
+    void saveWindowShot();
+
+    RunnerOptions options_;
+    std::string error_;
+    std::shared_ptr<DesktopHost> host_;
+    std::unique_ptr<eng::Renderer> renderer_;
+    std::unique_ptr<MouseFingers> mouse_;
+    HostViewPainter painter_;
+    SDL_Window* window_ = nullptr;
+    bool sdlVideo_ = false;
+    bool closed_ = false;
+    int shots_ = 0;
+    float heading_ = 0.f;
+};

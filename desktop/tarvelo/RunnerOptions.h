@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The runner's command line. Paths are kept as given; empty ones get their defaults at start-up.
+struct RunnerOptions {
+    bool headless = false;
+    int windowWidth = 1365;
+    int windowHeight = 768;
+    std::string dataDir;
+    std::string resourcesDir;
+    std::string settingsFile;
+    std::string language = "es";
+    std::string scriptFile;
+    std::string hostLogFile;
+    std::string documentPath;
+    bool help = false;
+
+    // Reads the arguments after the program name. False, with the reason in `error`, for an unknown
+    // option, a missing or malformed value or a combination that cannot run.
+    static bool parse(const std::vector<std::string>& args, RunnerOptions& out, std::string& error);
+    static std::string usage();
+};
