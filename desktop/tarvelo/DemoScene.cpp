@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -92,24 +93,47 @@ bool DemoScene::init() {
     };
     Stage::instance()->input()->attach(tapper, this);
 
-    // Two fingers: their spread scales the emblem and their turn rotates it.
+    // Two fingers: their spread scales the emblem and their turn rotates it. The listener hears only the
+    // fingers that changed, so the scene keeps where each finger is.
     PointerGroupListener* pinch = PointerGroupListener::create();
+    pinch->began = [this](const std::vector<Pointer*>& touches, PointerEvent*) {
+        for (Pointer* p : touches) {
+            fingers_[p->id()] = Finger{p->location(), p->location()};
+        }
+        pinchStartDistance_ = 0.f;
+    };
     pinch->moved = [this](const std::vector<Pointer*>& touches, PointerEvent*) {
-        if (touches.size() < 2) {
+        for (Pointer* p : touches) {
+            auto it = fingers_.find(p->id());
+            if (it != fingers_.end()) {
+                it->second.now = p->location();
+            }
+        }
+        if (fingers_.size() < 2) {
             return;
         }
-        const P2 a = touches[0]->location(), b = touches[1]->location();
+        const Finger& f0 = fingers_.begin()->second;
+        const Finger& f1 = std::next(fingers_.begin())->second;
         if (pinchStartDistance_ <= 0.f) {
-            pinchStartDistance_ = std::max(1.f, distance(touches[0]->start(), touches[1]->start()));
-            pinchStartAngle_ = angle(touches[0]->start(), touches[1]->start());
+            pinchStartDistance_ = std::max(1.f, distance(f0.start, f1.start));
+            pinchStartAngle_ = angle(f0.start, f1.start);
             emblemStartScale_ = emblem_->scale();
             emblemStartRotation_ = emblem_->rotation();
         }
-        const float s = emblemStartScale_ * distance(a, b) / pinchStartDistance_;
+        const float s = emblemStartScale_ * distance(f0.now, f1.now) / pinchStartDistance_;
         emblem_->setScale(std::min(4.f, std::max(0.25f, s)));
-        emblem_->setRotation(emblemStartRotation_ - (angle(a, b) - pinchStartAngle_));
+        emblem_->setRotation(emblemStartRotation_ - (angle(f0.now, f1.now) - pinchStartAngle_));
     };
-    pinch->ended = [this](const std::vector<Pointer*>&, PointerEvent*) { pinchStartDistance_ = 0.f; };
+    pinch->ended = [this](const std::vector<Pointer*>& touches, PointerEvent*) {
+        for (Pointer* p : touches) {
+            fingers_.erase(p->id());
+        }
+        // The fingers that stay start a new gesture from where they are.
+        for (auto& f : fingers_) {
+            f.second.start = f.second.now;
+        }
+        pinchStartDistance_ = 0.f;
+    };
     pinch->cancelled = pinch->ended;
     Stage::instance()->input()->attach(pinch, this);
     return true;

@@ -2,6 +2,8 @@
 
 #include "engine/SceneRoot.h"
 
+#include <map>
+
 namespace eng {
 class FillPlane;
 class GraphNode;
@@ -28,6 +30,11 @@ private:
     eng::GraphNode* emblem_ = nullptr;
     eng::FillPlane* marker_ = nullptr;
     eng::TextNode* counter_ = nullptr;
+    struct Finger {
+        eng::P2 start;
+        eng::P2 now;
+    };
+    std::map<int, Finger> fingers_;
     int taps_ = 0;
     float pinchStartDistance_ = 0.f;
     float pinchStartAngle_ = 0.f;

@@ -113,6 +113,50 @@ TEST_F(RunnerTest, TapsScreenshotAndDumpInWindowPixels) {
     EXPECT_NEAR(b["h"].asDouble(), 18.75, 0.01);
 }
 
+Json::Value readJson(const std::string& path) {
+    Json::Value v;
+    std::istringstream in(readFile(path));
+    EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &v, nullptr)) << path;
+    return v;
+}
+
+TEST_F(RunnerTest, TwoFingersSpreadingScaleTheEmblem) {
+    RunnerOptions o = headless("dump " + dir_.file("before.json") +
+                               "\n"
+                               "touch down 0 350 300\ntouch down 1 450 300\n"
+                               "touch move 0 300 300\ntouch move 1 500 300\n"
+                               "touch up 0 300 300\ntouch up 1 500 300\n"
+                               "dump " +
+                               dir_.file("after.json") + "\n");
+    std::string error;
+    ASSERT_EQ(run(o, &error), 0) << error;
+    const Json::Value beforeDump = readJson(dir_.file("before.json"));
+    const Json::Value afterDump = readJson(dir_.file("after.json"));
+    const Json::Value* before = findNamed(beforeDump["scene"], "demo.emblem");
+    const Json::Value* after = findNamed(afterDump["scene"], "demo.emblem");
+    const Json::Value* counter = findNamed(afterDump["scene"], "demo.counter");
+    ASSERT_TRUE(before && after && counter);
+    // Twice the spread is twice the size; the turning adds at most a factor of sqrt(2) either way.
+    EXPECT_GT((*after)["bounds"]["w"].asDouble(), 1.4 * (*before)["bounds"]["w"].asDouble());
+    // The fingers of the pinch did not count as taps.
+    EXPECT_EQ((*counter)["text"].asString(), "taps: 0");
+}
+
+TEST_F(RunnerTest, ShowsASceneDocumentAlone) {
+    const std::string doc = dir_.file("empty.plhs");
+    writeFile(doc,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+              "<key>NODES_INFO</key><array/></dict></plist>\n");
+    RunnerOptions o = headless("dump " + dir_.file("doc.json") + "\n");
+    o.documentPath = doc;
+    std::string error;
+    ASSERT_EQ(run(o, &error), 0) << error;
+    const Json::Value scene = readJson(dir_.file("doc.json"))["scene"];
+    EXPECT_EQ(scene["class"].asString(), "DocumentScene");
+    ASSERT_EQ(scene["children"].size(), 2u);
+    EXPECT_EQ(scene["children"][0]["class"].asString(), "FillPlane");
+}
+
 TEST_F(RunnerTest, SameScenarioGivesByteIdenticalScreenshots) {
     std::string shots[2];
     for (int i = 0; i < 2; ++i) {
