@@ -180,27 +180,40 @@ def validate(documents):
                     raise PackError(f"{anim.where}: animation {anim.name} frame {name} is not in sheet {anim.sheet}")
 
 
-def pack_sheet(sheet, images):
-    """Places the sheet's pictures on shelves (tallest first) and answers the sheet image."""
-    items = sorted(sheet.sprites.values(), key=lambda s: (-s.job.height, -s.job.width, s.name))
-    widest = max(s.job.width for s in items)
-    area = sum((s.job.width + PAD) * (s.job.height + PAD) for s in items)
-    width = max(widest + PAD, min(MAX_SHEET, int((area * 1.2) ** 0.5) + 1))
-    if widest + PAD > MAX_SHEET:
-        raise PackError(f"{sheet.where}: a sprite of sheet {sheet.name} is wider than {MAX_SHEET}")
+def _shelves(items, width):
+    """Shelf placement at one sheet width: (height, {sprite: (x, y)})."""
     x = y = shelf = 0
+    places = {}
     for s in items:
         if x + s.job.width + PAD > width:
             x, y, shelf = 0, y + shelf, 0
-        s.frame = (x, y, s.job.width, s.job.height)
+        places[id(s)] = (x, y)
         x += s.job.width + PAD
         shelf = max(shelf, s.job.height + PAD)
-    height = y + shelf
-    if height > MAX_SHEET:
-        raise PackError(f"{sheet.where}: sheet {sheet.name} needs {width}x{height}, more than {MAX_SHEET}")
+    return y + shelf, places
+
+
+def pack_sheet(sheet, images):
+    """Places the sheet's pictures on shelves (tallest first), trying sheet widths up to MAX_SHEET and
+    keeping the one with the shortest longer side, and answers the sheet image."""
+    items = sorted(sheet.sprites.values(), key=lambda s: (-s.job.height, -s.job.width, s.name))
+    widest = max(s.job.width for s in items) + PAD
+    if widest > MAX_SHEET:
+        raise PackError(f"{sheet.where}: a sprite of sheet {sheet.name} is wider than {MAX_SHEET}")
+    best = None
+    for width in sorted(set(list(range(widest, MAX_SHEET + 1, 32)) + [MAX_SHEET])):
+        height, places = _shelves(items, width)
+        # Squarish sheets leave the most room for sprites added later.
+        if height <= MAX_SHEET and (best is None or (max(width, height), width * height) < (max(best[0], best[1]), best[0] * best[1])):
+            best = (width, height, places)
+    if best is None:
+        raise PackError(f"{sheet.where}: sheet {sheet.name} does not fit in {MAX_SHEET}x{MAX_SHEET}")
+    width, height, places = best
     canvas = Image.new("RGBA", (width, height), (0, 0, 0, 0))
     for s in items:
-        canvas.paste(images[id(s)], (s.frame[0], s.frame[1]))
+        x, y = places[id(s)]
+        s.frame = (x, y, s.job.width, s.job.height)
+        canvas.paste(images[id(s)], (x, y))
     return canvas
 
 
