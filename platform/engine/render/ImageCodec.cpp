@@ -65,9 +65,17 @@ bool formatHasAlpha(const SDL_Surface* s) {
     if (SDL_ISPIXELFORMAT_ALPHA(s->format->format)) {
         return true;
     }
-    // Palette images and images with a colour key carry transparency without an alpha channel.
-    if (s->format->palette != nullptr || SDL_HasColorKey(const_cast<SDL_Surface*>(s))) {
+    // Images with a colour key, or a palette with translucent entries, carry transparency without an
+    // alpha channel.
+    if (SDL_HasColorKey(const_cast<SDL_Surface*>(s))) {
         return true;
+    }
+    if (const SDL_Palette* p = s->format->palette) {
+        for (int i = 0; i < p->ncolors; ++i) {
+            if (p->colors[i].a != 255) {
+                return true;
+            }
+        }
     }
     return false;
 }

@@ -297,6 +297,8 @@ namespace {
 
 TEST_F(DrawTest, WindowRendererOnTheOffscreenDriverDrawsTheSameStage) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Without this SDL backs the window surface with a GL texture, loading GL libraries that leak on exit.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("test", 0, 0, 512, 384, SDL_WINDOW_HIDDEN);
     ASSERT_TRUE(window);
