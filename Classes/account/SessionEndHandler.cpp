@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "account/Session.h"
+#include "account/SessionManager.h"
 #include "engine/FrameScheduler.h"
 #include "engine/Stage.h"
+#include "host/HostActivity.h"
 #include "sync/UserDataSynchronizer.h"
 
 SessionEndHandler* SessionEndHandler::sharedSessionEndHandler() {
@@ -28,6 +30,14 @@ bool SessionEndHandler::handle(Session* session, SessionEndHandlerDelegate* dele
         return false;
     }
     return true;
+}
+
+Session* SessionEndHandler::logout(SessionEndHandlerDelegate* delegate) {
+    Session* session = SessionManager::instance()->currentSession();
+    if (session != nullptr && !session->isAnonymousSession() && HostActivity::isConnectionAvailable()) {
+        handle(session, delegate);
+    }
+    return SessionManager::startAnonymousSession();
 }
 
 void SessionEndHandler::removeDelegate(SessionEndHandlerDelegate* delegate) {

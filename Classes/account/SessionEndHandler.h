@@ -21,6 +21,9 @@ public:
 
     // False when the session has no synchroniser or the run could not start.
     bool handle(Session* session, SessionEndHandlerDelegate* delegate = nullptr);
+    // Logout: the final synchronisation of a user's session when a connection is available, then
+    // the anonymous session. Answers the anonymous session.
+    Session* logout(SessionEndHandlerDelegate* delegate = nullptr);
     // Forgets a delegate that goes away before the run it waits for has ended.
     void removeDelegate(SessionEndHandlerDelegate* delegate);
     std::size_t runningCopies() const { return copies_.size(); }

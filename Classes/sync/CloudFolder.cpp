@@ -95,6 +95,8 @@ bool CloudFolder::run(httphelper::Request& request, std::vector<char>& body, lon
         }
         control_->current = &request;
     }
+    // A peer that stops sending fails the transfer after the same time-out.
+    request.setStallTimeout(timeout_);
     httphelper::Response response;
     const bool ok = request.send(response, unescape);
     {
@@ -104,9 +106,12 @@ bool CloudFolder::run(httphelper::Request& request, std::vector<char>& body, lon
             return false;
         }
     }
-    body = std::move(response.body);
     status = response.status;
-    return ok && status == 200;
+    if (!ok || status != 200) {
+        return false;
+    }
+    body = std::move(response.body);
+    return true;
 }
 
 bool CloudFolder::getFolderContents(std::vector<FileInfo>& files) {
