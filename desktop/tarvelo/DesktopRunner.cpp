@@ -4,6 +4,7 @@
 #include "engine/Files.h"
 #include "engine/InputRouter.h"
 #include "engine/Prefs.h"
+#include "engine/Rand.h"
 #include "engine/ReleasePool.h"
 #include "engine/Stage.h"
 #include "engine/controls/Device.h"
@@ -43,6 +44,7 @@ constexpr float kDesignWidth = 1024.f;
 constexpr float kDesignHeight = 768.f;
 // A slow real-time frame counts as this much at most, so that a stall does not leap the app ahead.
 constexpr float kMaxRealtimeStep = 0.25f;
+constexpr uint32_t kRandomSeed = 20150307;
 
 std::string withSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') {
@@ -169,6 +171,8 @@ bool DesktopRunner::setUp(std::string& error) {
     stage->reset();
     eng::ReleasePool::current().drain();
     eng::Clock::reset();
+    // Scenario runs repeat exactly only when the engine's random numbers do too.
+    eng::Rand::seed(kRandomSeed);
     eng::Files::instance()->setWritableDir(withSlash(options_.dataDir));
     eng::Files::instance()->setPackageRoot(withSlash(options_.resourcesDir));
     eng::Prefs::instance()->setFile(eng::Files::instance()->writableDir() + "UserDefault.json");
