@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Checks a built resource pack: the names the program looks up, and the pack's own consistency.
 
-    check_pack.py --pack PACK_DIR [REQUIRED.req ...]     (default: every required/*.req)
+    check_pack.py --pack PACK_DIR [--sources DIR]... [REQUIRED.req ...]   (default: every required/*.req)
+
+--sources also scans the C++ files below each DIR for getLocalizedText("...") calls with a literal text and
+requires every such key in the catalogues (keys held in named constants are not seen: list them in a .req).
 
 Required lists hold one requirement a line; "@ text" at the end says where the name is needed, and braces
 expand ("caja_{1..3}", "{A,B}"):
@@ -38,6 +41,7 @@ import gettext
 import glob
 import os
 import plistlib
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -354,9 +358,34 @@ def check_required(pack, paths):
             for w in words[1:]:
                 args.extend([w] if kind == "key" else expand_braces(w))
             if kind == "key":
-                args = [a.encode("utf-8").decode("unicode_escape").encode("latin-1").decode("utf-8") for a in args]
+                args = [c_string(a) for a in args]
             misses.extend(check_requirement(pack, kind, args, where))
     return misses
+
+
+_LOCALIZED = re.compile(r'getLocalizedText\(\s*"((?:[^"\\]|\\.)*)"\s*\)')
+
+
+def c_string(text):
+    """The value of a C string literal's body (escapes such as \\n and \\" decoded, UTF-8 kept)."""
+    return text.encode("utf-8").decode("unicode_escape").encode("latin-1").decode("utf-8")
+
+
+def check_code_keys(pack, folders):
+    problems = []
+    for folder in folders:
+        for root, _, files in os.walk(folder):
+            for name in sorted(files):
+                if not name.endswith((".cpp", ".h")):
+                    continue
+                path = os.path.join(root, name)
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    text = f.read()
+                for m in _LOCALIZED.finditer(text):
+                    line = text.count("\n", 0, m.start()) + 1
+                    where = f"{os.path.relpath(path, os.path.dirname(HERE))}:{line}"
+                    problems.extend(check_requirement(pack, "key", [c_string(m.group(1))], where))
+    return problems
 
 
 def check_consistency(pack):
@@ -445,6 +474,8 @@ def _check_sprite(pack, level, node, parent):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--pack", required=True)
+    parser.add_argument("--sources", action="append", default=[], metavar="DIR",
+                        help="a source folder whose localized texts must be translated (repeatable)")
     parser.add_argument("required", nargs="*")
     args = parser.parse_args()
     if not os.path.isdir(args.pack):
@@ -453,7 +484,7 @@ def main():
     required = args.required or sorted(glob.glob(os.path.join(HERE, "required", "*.req")))
     pack = Pack(args.pack)
     try:
-        problems = check_required(pack, required) + check_consistency(pack)
+        problems = check_required(pack, required) + check_consistency(pack) + check_code_keys(pack, args.sources)
     except PackError as e:
         print(f"check: error: {e}", file=sys.stderr)
         return 1

@@ -142,6 +142,19 @@ class CheckerTest(unittest.TestCase):
                 self.assertEqual(code, 1)
                 self.assertIn(message, err)
 
+    def test_texts_localized_in_code_need_catalogue_entries(self):
+        src = os.path.join(self.tmp, "src")
+        os.makedirs(src)
+        self.write("src/Screen.cpp", 'auto a = l10n->getLocalizedText("Contraseña");\n'
+                                     'auto b = l10n->getLocalizedText("Iniciar\\nsesión");\n'
+                                     'auto c = l10n->getLocalizedText( "Texto \\"nuevo\\"" );\n')
+        code, err = run_checker(PACK, "--sources", src, self.write("none.req", "\n"))
+        self.assertEqual(code, 1)
+        self.assertIn("'Texto \"nuevo\"' in strings/pt.mo (required at", err)
+        self.assertIn("Screen.cpp:3", err)
+        self.assertNotIn("Contraseña", err)
+        self.assertNotIn("sesión", err)
+
     def test_unreadable_document_is_a_problem_not_a_crash(self):
         pack = self.copy_pack()
         with open(os.path.join(pack, "levels", "junk.plhs"), "wb") as f:
