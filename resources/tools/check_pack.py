@@ -18,6 +18,8 @@ expand ("caja_{1..3}", "{A,B}"):
     frames LEVEL BATCH NAME...     sprite names in the sheet of that batch
     animtrigger LEVEL NAME...      a sprite whose animation plays once when started (not at load, no loop)
     world LEVEL W H                the document's GameWorld size ("*" matches any value)
+    unique-frame NAME...           a sprite name in exactly one sheet of all sprite documents (frames the
+                                   program takes from the engine's global frame cache by name alone)
     file PATH...                   a file of the pack, root-relative
     key "TEXT"...                  a catalogue key that every strings/*.mo translates
   Geometry (document units: origin top-left, y down, sprites centred):
@@ -273,6 +275,21 @@ def check_requirement(pack, kind, args, where):
             for key in args:
                 if not table.get(key):
                     miss(f"translation of {key!r} in strings/{os.path.basename(mo)}")
+        return misses
+    if kind == "unique-frame":
+        owners = {name: [] for name in args}
+        for path in sorted(glob.glob(os.path.join(pack.root, "spritehelper", "*.pshs"))):
+            doc = os.path.basename(path)
+            for sheet in (pack.plist(doc) or {}).get("SHEETS_INFO", []):
+                for name in owners:
+                    if name in sheet.get("Sheet_Sprites_Info", {}):
+                        owners[name].append(f"{doc} sheet {sheet.get('SheetName')}")
+        for name, found in owners.items():
+            if not found:
+                miss(f"frame {name} in any sprite document")
+            elif len(found) > 1:
+                misses.append(f"frame {name} is in {len(found)} sheets ({', '.join(found)}); the frame cache "
+                              f"would mix them up (required at {where})")
         return misses
     if len(args) < 2:
         raise PackError(f"{where}: {kind} needs a document and a name")

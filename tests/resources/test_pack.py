@@ -48,13 +48,16 @@ class CheckerTest(unittest.TestCase):
         req = self.write("extra.req",
                          "sprite ui.pshs assets boton_generico_1_A no_such_button @ deliberately missing\n"
                          "node levels/none.plhs some_placeholder @ a screen nobody drew\n"
-                         "key \"Texto que nadie tradujo\" @ untranslated\n")
+                         "key \"Texto que nadie tradujo\" @ untranslated\n"
+                         "unique-frame contenedor_texto ph @ frame cache\n")
         code, err = run_checker(PACK, req)
         self.assertEqual(code, 1)
         self.assertIn("missing sprite no_such_button in ui.pshs sheet assets (required at", err)
         self.assertIn("extra.req:1 (deliberately missing)", err)
         self.assertIn("missing document levels/none.plhs", err)
         self.assertIn("'Texto que nadie tradujo' in strings/pt.mo", err)
+        self.assertIn("frame ph is in", err)
+        self.assertNotIn("contenedor_texto", err)
         self.assertNotIn("boton_generico_1_A", err)
 
     def test_pack_with_removed_sprite_and_file_fails(self):
