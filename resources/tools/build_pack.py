@@ -22,6 +22,7 @@ from packlib import art, fonts, scenes, sheets  # noqa: E402
 from packlib.common import PackError  # noqa: E402
 
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+MARKER = ".tarvelo-pack"
 
 
 def fontconfig_env(pack_root, work):
@@ -74,9 +75,16 @@ def main():
 
     pack = os.path.abspath(args.out)
     work = os.path.abspath(args.work or pack + ".work")
-    if os.path.isdir(pack):
+    # The pack folder is wiped on every build: only ever one that this generator made (or an empty one).
+    if os.path.isdir(pack) and os.listdir(pack):
+        made_here = os.path.isfile(os.path.join(pack, MARKER)) or all(
+            os.path.isdir(os.path.join(pack, d)) for d in ("levels", "spritehelper", "fonts"))
+        if not made_here:
+            raise PackError(f"{pack} is not empty and was not made by this generator; not touching it")
         shutil.rmtree(pack)
-    os.makedirs(pack)
+    os.makedirs(pack, exist_ok=True)
+    with open(os.path.join(pack, MARKER), "w", encoding="utf-8") as f:
+        f.write("made by resources/tools/build_pack.py; the whole folder is rebuilt on every build\n")
 
     fonts.build_all(os.path.abspath(args.node_modules), pack, log)
 

@@ -205,6 +205,19 @@ class CatalogueTest(unittest.TestCase):
             self.assertEqual((sources, translations), (28, 28 + 8 * count))
 
 
+class GeneratorTest(unittest.TestCase):
+    def test_refuses_to_wipe_a_folder_it_did_not_make(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            keep = os.path.join(tmp, "notes.txt")
+            with open(keep, "w") as f:
+                f.write("precious")
+            proc = subprocess.run([sys.executable, os.path.join(TOOLS, "build_pack.py"), "--out", tmp,
+                                   "--node-modules", os.path.join(tmp, "none")], capture_output=True, text=True)
+            self.assertEqual(proc.returncode, 1)
+            self.assertIn("was not made by this generator", proc.stderr)
+            self.assertTrue(os.path.isfile(keep))
+
+
 class SourceTest(unittest.TestCase):
     def parse(self, text):
         with tempfile.NamedTemporaryFile("w", suffix=".scene", delete=False, encoding="utf-8") as f:
