@@ -1,5 +1,7 @@
 #include "storage/UserComicsDAO.h"
 
+#include "engine/render/Bitmap.h"
+
 #include <algorithm>
 
 #include "storage/Constants.h"
@@ -69,6 +71,19 @@ std::vector<unsigned char> UserComicsDAO::getComicPreviewJpeg(long created) cons
         return {};
     }
     return rows.front()[table_->previewField].getBlob().toVector();
+}
+
+bool UserComicsDAO::saveComicPreviewImage(long created, const eng::Bitmap* image) {
+    if (!image) {
+        return false;
+    }
+    std::vector<unsigned char> jpeg = image->encodeJpeg(kPreviewJpegQuality);
+    return !jpeg.empty() && saveComicPreviewJpeg(created, jpeg);
+}
+
+eng::Bitmap* UserComicsDAO::getComicPreviewImage(long created) const {
+    std::vector<unsigned char> jpeg = getComicPreviewJpeg(created);
+    return jpeg.empty() ? nullptr : eng::Bitmap::createFromBytes(jpeg.data(), jpeg.size());
 }
 
 UserComicDTO UserComicsDAO::getComic(long created) const {

@@ -7,10 +7,16 @@
 #include "storage/UserComicDTO.h"
 #include "storage/UserComicsTable.h"
 
+namespace eng {
+class Bitmap;
+}
+
 // The user's own comics, at most Constants::kUserComicsMaxSize of them. The limit refuses a new
 // comic; an edit of a stored one always goes through.
 class UserComicsDAO : public AbstractTableDAO<UserComicsTable> {
 public:
+    static constexpr int kPreviewJpegQuality = 70;
+
     explicit UserComicsDAO(SQLDatabase* database);
     // On its own connection to the user's database.
     explicit UserComicsDAO(const std::string& username);
@@ -22,6 +28,10 @@ public:
     bool saveComicPreviewJpeg(long created, const std::vector<unsigned char>& jpeg);
     // Empty when the comic or its preview is missing.
     std::vector<unsigned char> getComicPreviewJpeg(long created) const;
+    // Stores the image as a JPEG of quality 70 (alpha dropped); false for no image or no such comic.
+    bool saveComicPreviewImage(long created, const eng::Bitmap* image);
+    // The stored preview decoded, autoreleased; null when missing or undecodable.
+    eng::Bitmap* getComicPreviewImage(long created) const;
     // created 0, edited 0 and empty data when missing.
     UserComicDTO getComic(long created) const;
     // Ascending created.

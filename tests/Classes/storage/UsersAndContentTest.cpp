@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "StorageTestSupport.h"
+#include "engine/Ptr.h"
+#include "engine/ReleasePool.h"
+#include "engine/render/Bitmap.h"
 #include "storage/CatalogItemsDAO.h"
 #include "storage/ComicsDAO.h"
 #include "storage/Constants.h"
@@ -314,6 +317,41 @@ TEST_F(SharedDatabaseTest, PreviewRoundTripsAsJpegBytesAndAnUpdateClearsIt) {
     EXPECT_TRUE(comics.getComicPreviewJpeg(2).empty());
     ASSERT_TRUE(comics.updateComic({1, 2, "c2"}));
     EXPECT_TRUE(comics.getComicPreviewJpeg(1).empty());
+}
+
+TEST_F(SharedDatabaseTest, PreviewImageIsStoredAsAnRgbJpegAndDecodesBack) {
+    UserComicsDAO comics(db_.get());
+    // A translucent orange 8x4 picture: the stored JPEG drops the alpha.
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 8 * 4; ++i) {
+        rgba.insert(rgba.end(), {240, 120, 20, 128});
+    }
+    eng::Ptr<eng::Bitmap> image(eng::Bitmap::createFromPixels(8, 4, 4, rgba.data()));
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(comics.saveComicPreviewImage(1, image.get()));  // no such comic
+    ASSERT_TRUE(comics.insertComic({1, 1, "c"}));
+    EXPECT_FALSE(comics.saveComicPreviewImage(1, nullptr));
+    ASSERT_TRUE(comics.saveComicPreviewImage(1, image.get()));
+
+    const std::vector<unsigned char> jpeg = comics.getComicPreviewJpeg(1);
+    ASSERT_GE(jpeg.size(), 2u);
+    EXPECT_EQ(jpeg[0], 0xff);
+    EXPECT_EQ(jpeg[1], 0xd8);
+    eng::Ptr<eng::Bitmap> back(comics.getComicPreviewImage(1));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width(), 8);
+    EXPECT_EQ(back->height(), 4);
+    EXPECT_FALSE(back->hasAlpha());
+    eng::RGBA8 p = back->pixel(3, 2);
+    EXPECT_NEAR(p.r, 240, 12);
+    EXPECT_NEAR(p.g, 120, 12);
+    EXPECT_NEAR(p.b, 20, 12);
+
+    // Bytes that are not an image give no picture rather than a broken one.
+    ASSERT_TRUE(comics.saveComicPreviewJpeg(1, {0x01, 0x02, 0x03}));
+    EXPECT_EQ(comics.getComicPreviewImage(1), nullptr);
+    EXPECT_EQ(comics.getComicPreviewImage(2), nullptr);
+    eng::ReleasePool::current().drain();
 }
 
 TEST_F(SharedDatabaseTest, DailyComicsMakeRoomByDroppingTheOldestDate) {
