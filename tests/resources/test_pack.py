@@ -172,7 +172,7 @@ class CheckerTest(unittest.TestCase):
 class CatalogueTest(unittest.TestCase):
     SAMPLE = [
         ("pt", "Contraseña", "Senha"),
-        ("pt", "Iniciar\nsesión", "Entrar\nagora"),
+        ("pt", "Iniciar\nsesión", "Fazer\nlogin"),
         ("pt", "¿Olvidaste tu contraseña?", "Esqueceu a sua senha?"),
         ("pt", "Escribe tu nota: ", "Escreva a sua nota: "),
         ("pt", "Historieta del dia", "Quadrinho do dia"),
