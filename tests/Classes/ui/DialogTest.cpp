@@ -9,6 +9,8 @@
 #include "engine/PointerListener.h"
 #include "events/EventsNotifier.h"
 #include "i18n/Localization.h"
+#include "scenekit/LHLayer.h"
+#include "scenekit/PlistWriter.h"
 #include "ui/MessageDialog.h"
 #include "ui/NoConnectionDialog.h"
 #include "ui/YesNoDialog.h"
@@ -188,6 +190,45 @@ TEST_F(DialogTest, NoConnectionDialogIsAClosableMessage) {
     EXPECT_EQ(Localization::getInstance()->getLocalizedText(NoConnectionDialog::kMessage), d->text());
     EXPECT_EQ("", MessageDialog::backgroundName(9));
     EXPECT_EQ("pop-up_vertical_1", MessageDialog::backgroundName(3));
+}
+
+TEST_F(DialogTest, LevelFileIsCentredWithTheCloseButtonInItsTopRightCorner) {
+    kit::PValue tp = kit::PValue::dict();
+    tp.set("Position", kit::PValue::string("{400, 300}"));
+    tp.set("SpriteSize", kit::PValue::string("{10, 10}"));
+    kit::PValue sprite = kit::PValue::dict();
+    sprite.set("NodeType", kit::PValue::string("LHSprite"));
+    sprite.set("UniqueName", kit::PValue::string("text_placeholder"));
+    sprite.set("TextureProperties", tp);
+    kit::PValue children = kit::PValue::array();
+    children.append(sprite);
+    kit::PValue main = kit::PValue::dict();
+    main.set("NodeType", kit::PValue::string("LHLayer"));
+    main.set("UniqueName", kit::PValue::string("MAIN_LAYER"));
+    main.set("Children", children);
+    kit::PValue nodes = kit::PValue::array();
+    nodes.append(main);
+    kit::PValue prefs = kit::PValue::dict();
+    prefs.set("GameWorld", kit::PValue::string("{{0, 0}, {800, 600}}"));
+    kit::PValue root = kit::PValue::dict();
+    root.set("ScenePreference", prefs);
+    root.set("NODES_INFO", nodes);
+    ASSERT_TRUE(kit::PlistWriter::writeFile(_loop.dir().file("levels_dialog.plhs"), root));
+
+    MessageDialog* dialog = MessageDialog::create("", 9);
+    ASSERT_TRUE(dialog->loadFromLevelFile(_loop.dir().file("levels_dialog.plhs")));
+    old::LHLayer* layer = dialog->loader()->layerWithUniqueName("MAIN_LAYER");
+    ASSERT_NE(nullptr, layer);
+    EXPECT_EQ(eng::Sz(800.f, 600.f), layer->contentSize());
+    EXPECT_EQ(eng::P2(112.f, -84.f), layer->position());
+    // The document's top-right corner: (112 + 800, -84 + 768).
+    EXPECT_EQ(eng::P2(912.f, 684.f), dialog->closeButton()->position());
+    EXPECT_EQ(eng::P2(1.4f, 1.4f), dialog->closeButton()->anchor());
+    EXPECT_NE(nullptr, dialog->loader()->spriteWithUniqueName("text_placeholder"));
+
+    // Loading again replaces the document; one that cannot be read leaves an empty content.
+    EXPECT_FALSE(dialog->loadFromLevelFile(_loop.dir().file("missing.plhs")));
+    EXPECT_EQ(nullptr, dialog->loader()->spriteWithUniqueName("text_placeholder"));
 }
 
 TEST_F(DialogTest, DismissAllClosesTheChainOfParentDialogs) {
