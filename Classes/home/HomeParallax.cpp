@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Utils.h"
 #include "engine/InputRouter.h"
 #include "engine/Pointer.h"
 #include "engine/PointerListener.h"
@@ -10,19 +11,19 @@
 #include "engine/Tween.h"
 #include "engine/render/FillPlane.h"
 #include "engine/render/GradientPlane.h"
+#include "engine/render/ImageRegion.h"
 #include "engine/render/SurfaceCache.h"
 #include "events/TextureAsyncLoader.h"
 #include "home/CloudsLayer.h"
-#include "home/HomeNodeTools.h"
 #include "home/HomeParallaxDelegate.h"
 #include "home/ParallaxButtonTrigger.h"
 #include "home/ParallaxTouchableTrigger.h"
 #include "scenedoc/CustomLHLoader.h"
-#include "scenedoc/Placeholder.h"
 #include "scenekit/DocParallax.h"
 #include "scenekit/LHBatch.h"
 #include "scenekit/LHLayer.h"
 #include "scenekit/LHSprite.h"
+#include "ui/UIUtils.h"
 
 namespace {
 
@@ -228,8 +229,8 @@ void HomeParallax::onActionsLoad(old::CustomLHLoader* loader) {
         if (sprite == nullptr) {
             continue;
         }
-        eng::Motion* sideways = HomeNodeTools::floatAroundAction(eng::P2(10.f, 0.f), eng::P2(-10.f, 0.f));
-        eng::Motion* upDown = HomeNodeTools::floatAroundAction(eng::P2(0.f, 10.f), eng::P2(0.f, -10.f));
+        eng::Motion* sideways = UIUtils::floatAroundAction(eng::P2(10.f, 0.f), eng::P2(-10.f, 0.f));
+        eng::Motion* upDown = UIUtils::floatAroundAction(eng::P2(0.f, 10.f), eng::P2(0.f, -10.f));
         sprite->run(sideways);
         sprite->run(upDown);
         if (std::string(name) == "fg4_2") {
@@ -246,7 +247,7 @@ void HomeParallax::onActionsLoad(old::CustomLHLoader* loader) {
         {"tarvitools_hand", {0.f, 0.f}}, {"games_left_hand", {0.f, 0.f}}, {"games_right_hand", {1.f, 0.f}}};
     for (const auto& hand : hands) {
         if (old::LHSprite* sprite = loader->spriteWithUniqueName(hand.name)) {
-            HomeNodeTools::moveAnchorPoint(sprite, hand.anchor);
+            UIUtils::moveAnchorPoint(sprite, hand.anchor);
             sprite->run(swing(20.f, 1.f, false));
         }
     }
@@ -313,7 +314,7 @@ void HomeParallax::placeNode(old::LHSprite* sprite, eng::GraphNode* node, float 
         eng::Sz(sprite->contentSize().w * sprite->scaleX(), sprite->contentSize().h * sprite->scaleY()));
     _parallax->removeChild(sprite, false);
     _parallax->addNode(container, eng::P2(ratio, 1.f));
-    Placeholder::replace(sprite, container, mainLayer, sprite->anchor(), Placeholder::kNone, true);
+    UIUtils::replacePlaceholder(sprite, container, mainLayer);
     mainLayer->reorderChild(container, batchZ);
 }
 
@@ -387,24 +388,41 @@ ParallaxTouchableTrigger* HomeParallax::triggerForTouch(eng::Pointer* touch) con
             for (eng::GraphNode* node : button->getFeedbackNodes()) {
                 auto* sprite = dynamic_cast<old::LHSprite*>(node);
                 const bool hit = sprite != nullptr ? didTouchSprite(trigger, sprite, touch)
-                                                   : HomeNodeTools::touchInNode(touch, node, false);
+                                                   : Utils::sharedUtils()->touchInNode(touch, node, false);
                 if (hit) {
                     return trigger;
                 }
             }
             continue;
         }
-        if (HomeNodeTools::touchInNode(touch, trigger, false)) {
+        if (Utils::sharedUtils()->touchInNode(touch, trigger, false)) {
             return trigger;
         }
     }
     return nullptr;
 }
 
-bool HomeParallax::didTouchSprite(ParallaxTouchableTrigger* /*trigger*/, old::LHSprite* sprite,
+bool HomeParallax::didTouchSprite(ParallaxTouchableTrigger* trigger, old::LHSprite* sprite,
                                   eng::Pointer* touch) const {
-    // Batched or not, the sprite's own frame is read where the touch falls on it.
-    return sprite->visible() && HomeNodeTools::touchInNode(touch, sprite, true);
+    if (!sprite->visible()) {
+        return false;
+    }
+    if (sprite->group() == nullptr) {
+        return Utils::sharedUtils()->touchInNode(touch, sprite, true);
+    }
+    // A batched sprite is drawn by its batch, so its pixels are read through a lone copy of its frame
+    // laid over the trigger.
+    eng::ImageRegion* frame = sprite->region();
+    eng::ImageNode* probe = frame != nullptr ? eng::ImageNode::createFromRegion(frame) : nullptr;
+    if (probe == nullptr) {
+        return false;
+    }
+    probe->setAnchor(eng::P2(0.f, 0.f));
+    probe->setPosition(0.f, 0.f);
+    trigger->addChild(probe);
+    const bool hit = Utils::sharedUtils()->touchInNode(touch, probe, true);
+    probe->removeFromParent();
+    return hit;
 }
 
 // --- movement -----------------------------------------------------------------------------------------

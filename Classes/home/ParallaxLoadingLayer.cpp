@@ -4,7 +4,9 @@
 #include "engine/render/FillPlane.h"
 #include "scenedoc/CustomLHLoader.h"
 #include "scenekit/DocParallax.h"
+#include "scenekit/LHLayer.h"
 #include "scenekit/LHSprite.h"
+#include "ui/UIUtils.h"
 
 ParallaxLoadingLayer* ParallaxLoadingLayer::create() {
     return create(kDocumentPath);
@@ -35,6 +37,9 @@ bool ParallaxLoadingLayer::init(const std::string& documentPath) {
 
     _loader = std::make_unique<old::CustomLHLoader>(documentPath);
     _loader->addObjectsToWorld(nullptr, this);
+    if (eng::GraphNode* main = _loader->layerWithUniqueName("MAIN_LAYER")) {
+        UIUtils::rearrangeLevel(main, 0);
+    }
     _parallax = _loader->parallaxNodeWithUniqueName("Parallax");
 
     old::LHSprite* balloon = _loader->spriteWithUniqueName("loading_baloon");

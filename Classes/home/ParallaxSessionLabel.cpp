@@ -2,6 +2,7 @@
 
 #include "account/Session.h"
 #include "i18n/Localization.h"
+#include "ui/UIUtils.h"
 
 ParallaxSessionLabel* ParallaxSessionLabel::create() {
     auto* label = new ParallaxSessionLabel();
@@ -14,7 +15,8 @@ ParallaxSessionLabel* ParallaxSessionLabel::create() {
 }
 
 bool ParallaxSessionLabel::initLabel() {
-    if (!eng::TextNode::init("", kFont, kFontSize, eng::Sz(), eng::HAlign::Center, eng::VAlign::Top)) {
+    if (!eng::TextNode::init("", UIUtils::fontNameForUIFont(kFont), kFontSize, eng::Sz(), eng::HAlign::Center,
+                             eng::VAlign::Top)) {
         return false;
     }
     setFill(eng::RGB8(68, 51, 34));

@@ -9,7 +9,8 @@ class Session;
 // The name on the home world's sign: the logged-in user's name, or the invitation to log in.
 class ParallaxSessionLabel : public eng::StrokeTextNode {
 public:
-    static constexpr const char* kFont = "fonts/Huggable.ttf";
+    // UIUtils font number.
+    static constexpr int kFont = 1;
     static constexpr float kFontSize = 40.f;
     static constexpr float kMaxWidth = 300.f;
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Files.h"
@@ -25,11 +26,13 @@ inline PValue str(const std::string& s) {
 }
 
 struct SpriteSpec {
+    SpriteSpec(std::string n, float px, float py, float pw = 64.f, float ph = 64.f, std::string a = "")
+        : name(std::move(n)), x(px), y(py), w(pw), h(ph), anim(std::move(a)) {}
     std::string name;
     float x;  // document point of the centre (y down)
     float y;
-    float w = 64.f;
-    float h = 64.f;
+    float w;
+    float h;
     std::string anim;  // animation of "objs.pshs"
 };
 

@@ -1,0 +1,505 @@
+#include "home/HomeScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "account/AccessControl.h"
+#include "account/AutoLoginHandler.h"
+#include "account/DialogLoginHandler.h"
+#include "account/Session.h"
+#include "account/SessionManager.h"
+#include "app/LoadingLayer.h"
+#include "app/TextureCacheCleaner.h"
+#include "engine/InputRouter.h"
+#include "engine/PointerListener.h"
+#include "engine/SceneRoot.h"
+#include "engine/Stage.h"
+#include "engine/render/ImageNode.h"
+#include "engine/render/TextNode.h"
+#include "home/HomeParallax.h"
+#include "home/ParallaxAnimationTrigger.h"
+#include "home/ParallaxButtonTrigger.h"
+#include "home/ParallaxLoadingLayer.h"
+#include "home/ParallaxSessionLabel.h"
+#include "host/Analytics.h"
+#include "i18n/Localization.h"
+#include "scenekit/LHSettings.h"
+#include "scenekit/LHSprite.h"
+#include "storage/UserDAO.h"
+#include "storage/UsersDAO.h"
+#include "ui/UIUtils.h"
+
+namespace {
+
+// Features of the access checks the home makes (AccessControl numbers).
+enum HomeFeature {
+    kFeatureHouse = 1,
+    kFeatureWorld = 2,
+    kFeatureCinema = 3,
+    kFeatureRadio = 6,
+    kFeatureDailyComic = 7,
+    kFeatureRocaflin = 8,
+    kFeatureSecondPlaylist = 13,
+    kFeatureVideos = 14,
+    kFeatureMusicVideos = 15,
+};
+
+const char* const kAnimationSprites[] = {"pine_animation",  "fish_animation",       "pellin_animation",
+                                         "mouse_animation", "birds_animation",      "monkey_animation",
+                                         "fire_animation",  "lighthouse_animation", "photo_animation"};
+
+bool notInLanguage(int feature) {
+    return AccessControl::verifyAccess(feature) == AccessControl::kResultNotInLanguage;
+}
+
+bool allowed(int feature, eng::GraphNode* parent) {
+    return AccessControl::handleResult(AccessControl::verifyAccess(feature), parent, nullptr);
+}
+
+}  // namespace
+
+eng::SceneRoot* HomeScene::scene() {
+    HomeScene* home = create();
+    return home != nullptr ? home->baseScene() : nullptr;
+}
+
+HomeScene* HomeScene::create() {
+    return eng::make<HomeScene>();
+}
+
+HomeScene* HomeScene::create(const std::string& worldDocument, const std::string& loadingDocument) {
+    return eng::make<HomeScene>(worldDocument, loadingDocument);
+}
+
+HomeScene::HomeScene() {
+    _dialogLoginHandler = std::make_unique<DialogLoginHandler>();
+    _dialogLoginHandler->setDelegate(this);
+    _autoLoginHandler = std::make_unique<AutoLoginHandler>();
+    _autoLoginHandler->setDelegate(this);
+
+    // Any touch stops a travel of the world, and goes on to the world and everything else.
+    _homeTouchListener = eng::PointerListener::create();
+    _homeTouchListener->setSwallow(true);
+    _homeTouchListener->began = [this](eng::Pointer*, eng::PointerEvent*) {
+        if (_parallax != nullptr) {
+            _parallax->stopTravel();
+        }
+        return false;
+    };
+
+    // Shared so that feedback nodes found anywhere in the world can join them.
+    _dailyComicTrigger = newButtonTrigger(kItemDailyComic, true);
+    _minigamesTrigger = newButtonTrigger(kItemMinigames, true);
+    _houseTrigger = newButtonTrigger(kItemHouse, true);
+    _newsBoard = eng::GraphNode::create();
+}
+
+HomeScene::~HomeScene() {
+    eng::Stage::instance()->input()->detach(_homeTouchListener.get());
+    if (_observing) {
+        SessionManager::instance()->removeObserver(this);
+    }
+    _dialogLoginHandler->setDelegate(nullptr);
+    _autoLoginHandler->setDelegate(nullptr);
+}
+
+ParallaxButtonTrigger* HomeScene::newButtonTrigger(int item, bool feedback) {
+    return ParallaxButtonTrigger::create(
+        this, static_cast<ParallaxTriggerHandler>(&HomeScene::onSelectParallaxItem), item, feedback);
+}
+
+bool HomeScene::init() {
+    return init(HomeParallax::kDocumentPath, ParallaxLoadingLayer::kDocumentPath);
+}
+
+bool HomeScene::init(const std::string& worldDocument, const std::string& loadingDocument) {
+    if (!BaseLayer::init()) {
+        return false;
+    }
+    eng::Stage::instance()->input()->attach(_homeTouchListener.get(), this);
+    old::LHSettings::sharedInstance()->setDevice(1);
+
+    _sessionLabel = ParallaxSessionLabel::create();
+    if (!_sessionLabel) {
+        return false;
+    }
+    _sessionLabel->populateWithSession(SessionManager::instance()->currentSession());
+    SessionManager::instance()->addObserver(this);
+    _observing = true;
+
+    // The quick access menu takes its place here: anchor (0, 0), x 0, z 0, below the loading layer.
+
+    _parallax = HomeParallax::create(this, worldDocument);
+    if (_parallax == nullptr) {
+        return false;
+    }
+    addChild(_parallax, -2);
+
+    _loadingLayer = ParallaxLoadingLayer::create(loadingDocument);
+    if (_loadingLayer != nullptr) {
+        addChild(_loadingLayer, 0);
+    }
+
+    // The about button (z -2, anchor (0.5, 0) at the bottom centre) and the banner join here.
+
+    if (SessionManager::instance()->currentSession() == nullptr) {
+        startFirstSession();
+    }
+    return true;
+}
+
+void HomeScene::startFirstSession() {
+    const std::string username = SessionManager::instance()->usersDao()->getLastSessionUser().getUsername();
+    if (!username.empty() && username != Session::kAnonymousUsername &&
+        _autoLoginHandler->startAutoLogin(username)) {
+        return;
+    }
+    SessionManager::startAnonymousSession();
+}
+
+void HomeScene::onEnter() {
+    BaseLayer::onEnter();
+}
+
+void HomeScene::onExit() {
+    BaseLayer::onExit();
+    hideRadioLayer(false);
+}
+
+void HomeScene::onEnterTransitionDidFinish() {
+    BaseLayer::onEnterTransitionDidFinish();
+}
+
+void HomeScene::onExitTransitionDidStart() {
+    BaseLayer::onExitTransitionDidStart();
+}
+
+bool HomeScene::handleBackKeyExit() {
+    nativeAppExit();
+    return false;
+}
+
+void HomeScene::nativeAppExit() {
+    eng::GraphNode* root = this;
+    while (root->parent() != nullptr) {
+        root = root->parent();
+    }
+    // The home is the root of the scene stack: popping it ends the app's screens.
+    if (eng::Stage::instance()->running() == root) {
+        eng::Stage::instance()->pop();
+    }
+}
+
+// --- loading ----------------------------------------------------------------------------------------
+
+void HomeScene::onParallaxBeginLoad() {
+    TextureCacheCleaner::sharedCleaner()->disable();
+    hideRadioLayer(true);
+    _homeTouchListener->setEnabled(false);
+    if (_parallax != nullptr) {
+        _parallax->getTouchListener()->setEnabled(false);
+    }
+    // The news check starts here.
+}
+
+void HomeScene::onParallaxProgressLoad(float progress) {
+    if (_loadingLayer != nullptr) {
+        _loadingLayer->setProgress(progress);
+    }
+}
+
+void HomeScene::onParallaxFinishedLoad() {
+    TextureCacheCleaner::sharedCleaner()->enable();
+    _parallax->travelToZone(HomeParallax::kZoneMain, false);
+    _parallax->setPositionY(-_parallax->contentSize().h);
+    every([this](float dt) { dismissLoadingAnimation(dt); }, kDismissKey, 0.f);
+}
+
+void HomeScene::dismissLoadingAnimation(float dt) {
+    const float y = _parallax->positionY() + kRiseSpeed * dt;
+    if (y < 0.f) {
+        _parallax->setPositionY(y);
+        if (_loadingLayer != nullptr) {
+            _loadingLayer->setPosition(
+                eng::P2(_loadingLayer->positionX(), _loadingLayer->positionY() + kRiseSpeed * dt));
+        }
+        return;
+    }
+    cancel(kDismissKey);
+    _parallax->setPositionY(0.f);
+    if (_loadingLayer != nullptr) {
+        _loadingLayer->removeFromParent();
+        _loadingLayer = nullptr;
+    }
+    hideRadioLayer(false);
+    _homeTouchListener->setEnabled(true);
+    _parallax->getTouchListener()->setEnabled(true);
+    onLoadingDismissAnimationFinished();
+}
+
+void HomeScene::onLoadingDismissAnimationFinished() {
+    // The banner's load starts here.
+    if (_autoLoginRunning) {
+        LoadingLayer::show(false, "");
+    }
+}
+
+// --- hotspots ---------------------------------------------------------------------------------------
+
+void HomeScene::onParallaxSpriteLoaded(old::LHSprite* sprite, ParallaxTrigger** trigger,
+                                       eng::GraphNode** node) {
+    const std::string& name = sprite->uniqueName();
+    auto hideWhen = [sprite](int feature) {
+        if (notInLanguage(feature)) {
+            sprite->setVisible(false);
+            return true;
+        }
+        return false;
+    };
+    auto buttonUnless = [&](int feature, int item) {
+        if (!hideWhen(feature)) {
+            *trigger = newButtonTrigger(item, true);
+        }
+    };
+
+    if (name == "fg1_2") {
+        ParallaxButtonTrigger* sign = newButtonTrigger(kItemLogin, true);
+        if (_sessionLabel->parent() != nullptr) {
+            _sessionLabel->removeFromParent(false);
+        }
+        _sessionLabel->setAnchor(eng::P2(0.5f, 0.f));
+        _sessionLabel->setPosition(55.f + sprite->contentSize().w * 0.5f, 30.f);
+        sign->addChild(_sessionLabel.get());
+        UIUtils::moveAnchorPoint(sprite, eng::P2(0.5f, 0.f));
+        *trigger = sign;
+    } else if (name == "wallpapers") {
+        sprite->setVisible(false);
+    } else if (name == "last_comic") {
+        if (!hideWhen(kFeatureDailyComic)) {
+            *trigger = _dailyComicTrigger.get();
+        }
+    } else if (name == "last_comic_placeholder") {
+        if (!hideWhen(kFeatureDailyComic)) {
+            eng::GraphNode* caption = dailyComicCaption(sprite);
+            _dailyComicTrigger->addFeedbackNode(caption);
+            *node = caption;
+        }
+    } else if (name == "last_comic_animation" || name == "last_comic_touch_animation") {
+        hideWhen(kFeatureDailyComic);
+    } else if (name == "world_access") {
+        if (!notInLanguage(kFeatureWorld)) {
+            *trigger = newButtonTrigger(kItemWorld, true);
+        }
+    } else if (name == "home_access") {
+        if (!notInLanguage(kFeatureHouse)) {
+            *trigger = _houseTrigger.get();
+        }
+    } else if (name == "home_smoke_animation") {
+        _houseTrigger->addFeedbackNode(sprite);
+        UIUtils::moveAnchorPoint(sprite, eng::P2(-0.5f, -2.7f));
+    } else if (name == "minigames_access") {
+        *trigger = _minigamesTrigger.get();
+    } else if (name == "fg4_2") {
+        *trigger = newButtonTrigger(kItemComicsGallery, true);
+    } else if (name == "mg4") {
+        buttonUnless(kFeatureMusicVideos, kItemMusicVideos);
+    } else if (name == "videoclips_1") {
+        hideWhen(kFeatureMusicVideos);
+    } else if (name == "fg5_6") {
+        buttonUnless(kFeatureVideos, kItemVideos);
+    } else if (name == "bramble") {
+        buttonUnless(kFeatureSecondPlaylist, kItemSecondPlaylist);
+    } else if (name == "bramble_touch_anim") {
+        hideWhen(kFeatureSecondPlaylist);
+    } else if (name == "rocaflin") {
+        buttonUnless(kFeatureRocaflin, kItemRocaflin);
+    } else if (name == "rocaflin_touch_animation") {
+        hideWhen(kFeatureRocaflin);
+    } else if (name == "tarvitools") {
+        *trigger = newButtonTrigger(kItemTools, true);
+    } else if (name == "radio") {
+        buttonUnless(kFeatureRadio, kItemRadio);
+    } else if (name == "radio_music_animation") {
+        hideWhen(kFeatureRadio);
+    } else if (name == "news_placeholder") {
+        *node = newsBoardFor(sprite, trigger);
+    } else {
+        for (int i = 0; i < 9; ++i) {
+            if (name == kAnimationSprites[i]) {
+                *trigger = ParallaxAnimationTrigger::create(
+                    this, static_cast<ParallaxTriggerHandler>(&HomeScene::onPlayedParallaxAnimation), i + 1,
+                    sprite);
+                break;
+            }
+        }
+    }
+}
+
+eng::GraphNode* HomeScene::dailyComicCaption(old::LHSprite* placeholder) {
+    eng::TextNode* caption = UIUtils::labelTTF2(
+        Localization::getInstance()->getLocalizedText("Historieta del dia"), 0, 40.f, 0, 1.f);
+    if (caption == nullptr) {
+        return eng::GraphNode::create();
+    }
+    caption->setKerning(-4.f);
+    caption->setAnchor(eng::P2(0.5f, 0.5f));
+    caption->setPosition(placeholder->contentSize().w * placeholder->scaleX() * 0.5f,
+                         placeholder->contentSize().h * placeholder->scaleY() * 0.5f);
+    caption->setOutline(eng::RGBA8(210, 104, 0, 255), 2);
+    caption->setRotation(5.f);
+    return caption;
+}
+
+eng::GraphNode* HomeScene::newsBoardFor(old::LHSprite* placeholder, ParallaxTrigger** trigger) {
+    if (_newsBoard->parent() != nullptr) {
+        _newsBoard->removeFromParent(false);
+    }
+    _newsBoard->removeAllChildren();
+    _newsBoard->setContentSize(eng::Sz(placeholder->contentSize().w * placeholder->scaleX(),
+                                       placeholder->contentSize().h * placeholder->scaleY()));
+    *trigger = newButtonTrigger(kItemNewsBoard, false);
+
+    std::string prefix;
+    switch (Localization::getInstance()->currentLanguage()) {
+        case eng::Device::Lang::Spanish:
+            prefix = "es/";
+            break;
+        case eng::Device::Lang::Portuguese:
+            prefix = "pt/";
+            break;
+        default:
+            break;
+    }
+    if (!prefix.empty()) {
+        if (eng::ImageNode* picture = eng::ImageNode::createFromFile(prefix + "novedades_default.png")) {
+            setNewsContent(picture, true);
+        }
+    }
+    return _newsBoard.get();
+}
+
+void HomeScene::setNewsContent(eng::GraphNode* node, bool scaleToFit) {
+    if (node == nullptr || node->parent() != nullptr) {
+        return;
+    }
+    _newsBoard->removeAllChildren();
+    const eng::Sz& board = _newsBoard->contentSize();
+    const eng::Sz& size = node->contentSize();
+    if (scaleToFit && size.w > 0.f && size.h > 0.f) {
+        node->setScale(std::min(board.w / size.w, board.h / size.h));
+    }
+    node->setAnchor(eng::P2(0.5f, 0.5f));
+    node->setPosition(board.w * 0.5f, board.h * 0.5f);
+    _newsBoard->addChild(node);
+}
+
+void HomeScene::onParallaxDidMove(const eng::P2& position) {
+    // The about button shows or hides here with isNearWorldEnd(position).
+    (void)position;
+}
+
+bool HomeScene::isNearWorldEnd(const eng::P2& position) const {
+    const float window = eng::Stage::instance()->windowSize().w;
+    return std::fabs(position.x) + window >= _parallax->getParallaxTotalWidth() - kAboutMargin;
+}
+
+void HomeScene::onSelectParallaxItem(int item) {
+    switch (item) {
+        case kItemLogin:
+            _profileAfterLogin = true;
+            _dialogLoginHandler->presentLogin(this);
+            break;
+        case kItemWorld:
+        case kItemHouse: {
+            Analytics::sharedAnalytics()->trackEvent(Analytics::kCategoryUser, Analytics::kActionClick,
+                                                     item == kItemWorld ? "mmo" : "casa");
+            const AccessControl::Result result =
+                AccessControl::verifyAccess(item == kItemWorld ? kFeatureWorld : kFeatureHouse);
+            if (result == AccessControl::kResultNeedsSession) {
+                // The prompt to log in is shown here.
+            } else if (AccessControl::handleResult(result, this, nullptr)) {
+                // The online world (or the house) replaces the scene here.
+            }
+            break;
+        }
+        case kItemDailyComic:
+            if (allowed(kFeatureDailyComic, this)) {
+                // The daily comic opens here.
+            }
+            break;
+        case kItemMusicVideos:
+        case kItemVideos:
+        case kItemSecondPlaylist:
+        case kItemCinema:
+        case kItemRocaflin: {
+            const int feature = item == kItemMusicVideos      ? kFeatureMusicVideos
+                                : item == kItemVideos         ? kFeatureVideos
+                                : item == kItemSecondPlaylist ? kFeatureSecondPlaylist
+                                : item == kItemCinema         ? kFeatureCinema
+                                                              : kFeatureRocaflin;
+            if (allowed(feature, this)) {
+                // The page opens in the web view screen here.
+            }
+            break;
+        }
+        default:
+            // Tools, wallpapers, minigames, comics gallery, radio: their screens hook in here.
+            break;
+    }
+}
+
+void HomeScene::onPlayedParallaxAnimation(int /*animation*/) {}
+
+void HomeScene::jumpToScene(BaseLayer* screen) {
+    if (screen != nullptr) {
+        eng::Stage::instance()->push(screen->sceneWithTransition());
+    }
+}
+
+void HomeScene::hideRadioLayer(bool /*hidden*/) {
+    // The radio panel hides and comes back here.
+}
+
+// --- sessions and log-in ----------------------------------------------------------------------------
+
+void HomeScene::onSessionStarted(Session* session) {
+    _sessionLabel->populateWithSession(session);
+}
+
+void HomeScene::onSessionEnded(Session* /*session*/) {
+    _sessionLabel->populateWithSession(nullptr);
+}
+
+void HomeScene::onDialogLoginWillShow(DialogLoginHandler* /*handler*/) {}
+
+void HomeScene::onDialogLoginDismiss(DialogLoginHandler* /*handler*/) {}
+
+void HomeScene::onDialogLoginFinished(DialogLoginHandler* /*handler*/, bool success) {
+    if (success && _profileAfterLogin) {
+        // The profile screen opens here.
+    }
+    _profileAfterLogin = false;
+}
+
+bool HomeScene::onPromptLoginDialogClickLogin() {
+    once(
+        [this](float) {
+            _profileAfterLogin = false;
+            _dialogLoginHandler->presentLogin(this);
+        },
+        kPromptLoginKey, 0.f);
+    return true;
+}
+
+void HomeScene::onAutoLoginStarted(AutoLoginHandler* /*handler*/) {
+    _autoLoginRunning = true;
+}
+
+void HomeScene::onAutoLoginFinished(AutoLoginHandler* /*handler*/, bool success) {
+    _autoLoginRunning = false;
+    LoadingLayer::dismiss(true);
+    if (!success) {
+        SessionManager::startAnonymousSession();
+    }
+}
