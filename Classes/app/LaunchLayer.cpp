@@ -31,8 +31,15 @@ bool LaunchLayer::init() {
         _image->setAnchor(eng::P2(0.5f, 0.5f));
         _image->setPosition(win.w * 0.5f, win.h * 0.5f);
         if (img.w > 0.f && img.h > 0.f) {
-            // Covers the screen; the overflow is cropped.
-            _image->setScale(std::max(win.w / img.w, win.h / img.h));
+            // Covers the screen. The overflow is cropped out of the texture rectangle rather than drawn off
+            // screen, so no part of the picture is ever drawn outside the window.
+            const float scale = std::max(win.w / img.w, win.h / img.h);
+            const float shownW = std::min(img.w, win.w / scale);
+            const float shownH = std::min(img.h, win.h / scale);
+            const eng::Box rect = _image->textureRect();
+            _image->setTextureRect(eng::Box(rect.origin.x + (img.w - shownW) * 0.5f,
+                                            rect.origin.y + (img.h - shownH) * 0.5f, shownW, shownH));
+            _image->setScale(scale);
         }
         addChild(_image);
     }
