@@ -2,13 +2,20 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 
 #include "economy/AppInventory.h"
 #include "economy/WallpaperAppInventoryItem.h"
+#include "storage/SQLDatabase.h"
 #include "storage/UsersDAO.h"
 
-SyncLocalItems::SyncLocalItems(SQLDatabase* userDatabase, const std::string& username)
-    : database_(userDatabase), username_(username), comics_(userDatabase), notes_(userDatabase) {}
+SyncLocalItems::SyncLocalItems(SQLDatabase* userDatabase, const std::string& username,
+                               const std::string& appDatabasePath)
+    : database_(userDatabase),
+      username_(username),
+      appDatabasePath_(appDatabasePath),
+      comics_(userDatabase),
+      notes_(userDatabase) {}
 
 bool SyncLocalItems::parseCreated(const std::string& localId, long& created) {
     if (localId.empty() || localId.size() > 19 ||
@@ -55,8 +62,15 @@ bool SyncLocalItems::addLocalItem(const std::string& localId, SyncItem::Type typ
             return false;
         }
         // The user's row lives in the app database, reached here on a connection of its own.
-        UsersDAO users;
-        AppInventory inventory(database_, users.getUser(username_));
+        std::unique_ptr<SQLDatabase> appDatabase;
+        std::unique_ptr<UsersDAO> users;
+        if (appDatabasePath_.empty()) {
+            users = std::make_unique<UsersDAO>();
+        } else {
+            appDatabase = std::make_unique<SQLDatabase>(appDatabasePath_);
+            users = std::make_unique<UsersDAO>(appDatabase.get());
+        }
+        AppInventory inventory(database_, users->getUser(username_));
         WallpaperAppInventoryItem wallpaper(localId);
         return inventory.isItemUnlocked(wallpaper) || inventory.registerItem(wallpaper, false);
     }

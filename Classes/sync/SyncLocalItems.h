@@ -13,7 +13,10 @@ class SQLDatabase;
 // database. Local ids of comics and notes are their created value in decimal.
 class SyncLocalItems {
 public:
-    SyncLocalItems(SQLDatabase* userDatabase, const std::string& username);
+    // `appDatabasePath` is the file that holds the user's row (for wallpapers); empty means the
+    // app database of the writable directory.
+    SyncLocalItems(SQLDatabase* userDatabase, const std::string& username,
+                   const std::string& appDatabasePath = std::string());
 
     // The bytes to upload: the data of a stored comic or note; none otherwise.
     std::vector<char> readLocalItem(const std::string& localId, SyncItem::Type type) const;
@@ -29,6 +32,7 @@ public:
 private:
     SQLDatabase* database_;
     std::string username_;
+    std::string appDatabasePath_;
     UserComicsDAO comics_;
     UserNotesDAO notes_;
 };

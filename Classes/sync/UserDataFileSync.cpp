@@ -3,7 +3,6 @@
 #include <set>
 
 #include "service/TarveloRequest.h"
-#include "storage/DatabaseFiles.h"
 #include "storage/SQLDatabase.h"
 #include "storage/SQLTransaction.h"
 #include "storage/SyncInfoDAO.h"
@@ -18,8 +17,12 @@ bool wasSynchronized(const SyncItem& item) {
 
 }  // namespace
 
-UserDataFileSync::UserDataFileSync(const std::string& username, std::unique_ptr<CloudFolder> folder)
-    : username_(username), folder_(std::move(folder)) {}
+UserDataFileSync::UserDataFileSync(const std::string& username, const std::string& userDatabasePath,
+                                   const std::string& appDatabasePath, std::unique_ptr<CloudFolder> folder)
+    : username_(username),
+      userDatabasePath_(userDatabasePath),
+      appDatabasePath_(appDatabasePath),
+      folder_(std::move(folder)) {}
 
 void UserDataFileSync::stop() {
     stop_ = true;
@@ -38,9 +41,9 @@ void UserDataFileSync::perform() {
     if (!folder_ || stop_) {
         return;
     }
-    SQLDatabase database(DatabaseFiles::pathFor(DatabaseFiles::userDatabaseName(username_)));
+    SQLDatabase database(userDatabasePath_);
     SyncInfoDAO info(&database);
-    SyncLocalItems local(&database, username_);
+    SyncLocalItems local(&database, username_, appDatabasePath_);
     Context context{&database, &info, &local};
 
     sign(httphelper::Request::kMethodGet);

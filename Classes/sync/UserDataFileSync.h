@@ -17,8 +17,10 @@ class SQLDatabase;
 // or the engine; `stop` may be called from any thread and ends it at the next item.
 class UserDataFileSync {
 public:
-    // Without a folder there is nothing to reconcile.
-    UserDataFileSync(const std::string& username, std::unique_ptr<CloudFolder> folder);
+    // Without a folder there is nothing to reconcile. The paths of the user's and the app's
+    // database files are worked out by the caller, so that the worker never asks the engine.
+    UserDataFileSync(const std::string& username, const std::string& userDatabasePath,
+                     const std::string& appDatabasePath, std::unique_ptr<CloudFolder> folder);
 
     void perform();
     void stop();
@@ -45,6 +47,8 @@ private:
     void download(Context& context, const RemoteFile& remote, Remember remember);
 
     std::string username_;
+    std::string userDatabasePath_;
+    std::string appDatabasePath_;
     std::unique_ptr<CloudFolder> folder_;
     std::atomic<bool> stop_{false};
 };

@@ -267,7 +267,9 @@ void UserDataSynchronizer::performFileStep() {
     if (cloudFolder_) {
         folder = std::make_unique<CloudFolder>(*cloudFolder_);
     }
-    fileSync_ = std::make_shared<UserDataFileSync>(username_, std::move(folder));
+    fileSync_ = std::make_shared<UserDataFileSync>(username_, database_->getFilename(),
+                                                   DatabaseFiles::pathFor(DatabaseFiles::appDatabaseName()),
+                                                   std::move(folder));
 
     eng::FrameScheduler* scheduler = eng::Stage::instance()->scheduler();
     dispatcher_->retain();
