@@ -274,6 +274,12 @@ void Renderer::drawTriangles(Surface* surface, const DrawVertex* vertices, size_
         batchSurface_ = surface;
         batchTexture_ = texture;
     }
+    for (size_t i = 0; i < indexCount; ++i) {
+        if (indices[i] < 0 || static_cast<size_t>(indices[i]) >= vertexCount) {
+            // A bad index would make SDL refuse the whole batch; drop this shape only.
+            return;
+        }
+    }
     const Target& t = targets_.back();
     const int base = static_cast<int>(vertices_.size());
     for (size_t i = 0; i < vertexCount; ++i) {
@@ -286,16 +292,60 @@ void Renderer::drawTriangles(Surface* surface, const DrawVertex* vertices, size_
         out.tex_coord.y = v.v;
         vertices_.push_back(out);
     }
-    for (size_t i = 0; i < indexCount; ++i) {
-        const int idx = indices[i];
-        if (idx < 0 || static_cast<size_t>(idx) >= vertexCount) {
-            // A bad index would make SDL refuse the whole batch; drop this shape only.
-            vertices_.resize(static_cast<size_t>(base));
-            indices_.resize(indices_.size() - i);
+    for (size_t i = 0; i + 2 < indexCount; i += 3) {
+        addTriangle(base + indices[i], base + indices[i + 1], base + indices[i + 2]);
+    }
+}
+
+namespace {
+
+// SDL's software triangle filler loses its texture coordinates on triangles spanning more than about
+// 800 pixels (the lower-left half of a full-screen picture comes out shifted). Larger triangles are cut
+// into four at their edge midpoints, which keeps the affine texture mapping exact.
+constexpr float kMaxSoftwareTriangleSpan = 512.f;
+
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    SDL_Vertex m;
+    m.position.x = (a.position.x + b.position.x) * 0.5f;
+    m.position.y = (a.position.y + b.position.y) * 0.5f;
+    m.tex_coord.x = (a.tex_coord.x + b.tex_coord.x) * 0.5f;
+    m.tex_coord.y = (a.tex_coord.y + b.tex_coord.y) * 0.5f;
+    m.color.r = static_cast<Uint8>((a.color.r + b.color.r + 1) / 2);
+    m.color.g = static_cast<Uint8>((a.color.g + b.color.g + 1) / 2);
+    m.color.b = static_cast<Uint8>((a.color.b + b.color.b + 1) / 2);
+    m.color.a = static_cast<Uint8>((a.color.a + b.color.a + 1) / 2);
+    return m;
+}
+
+}  // namespace
+
+void Renderer::addTriangle(int a, int b, int c) {
+    if (software_) {
+        const SDL_FPoint& pa = vertices_[static_cast<size_t>(a)].position;
+        const SDL_FPoint& pb = vertices_[static_cast<size_t>(b)].position;
+        const SDL_FPoint& pc = vertices_[static_cast<size_t>(c)].position;
+        const float spanX = std::max({pa.x, pb.x, pc.x}) - std::min({pa.x, pb.x, pc.x});
+        const float spanY = std::max({pa.y, pb.y, pc.y}) - std::min({pa.y, pb.y, pc.y});
+        if (spanX > kMaxSoftwareTriangleSpan || spanY > kMaxSoftwareTriangleSpan) {
+            const int ab = static_cast<int>(vertices_.size());
+            vertices_.push_back(
+                midpoint(vertices_[static_cast<size_t>(a)], vertices_[static_cast<size_t>(b)]));
+            const int bc = ab + 1;
+            vertices_.push_back(
+                midpoint(vertices_[static_cast<size_t>(b)], vertices_[static_cast<size_t>(c)]));
+            const int ca = ab + 2;
+            vertices_.push_back(
+                midpoint(vertices_[static_cast<size_t>(c)], vertices_[static_cast<size_t>(a)]));
+            addTriangle(a, ab, ca);
+            addTriangle(ab, b, bc);
+            addTriangle(ca, bc, c);
+            addTriangle(ab, bc, ca);
             return;
         }
-        indices_.push_back(base + idx);
     }
+    indices_.push_back(a);
+    indices_.push_back(b);
+    indices_.push_back(c);
 }
 
 void Renderer::flush() {

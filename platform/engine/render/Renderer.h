@@ -100,6 +100,8 @@ private:
     };
 
     Renderer(SDL_Renderer* renderer, SDL_Surface* memory, bool software);
+    // Queues one triangle of vertices already in vertices_, cutting it where the back end needs smaller ones.
+    void addTriangle(int a, int b, int c);
     void resetScreenTarget();
     void bindTarget(const Target& t);
     void applyClip(const Target& t);

@@ -59,6 +59,31 @@ TEST_F(DrawTest, SpriteOrientationFollowsFlipsAndClockwiseRotation) {
     }
 }
 
+TEST_F(DrawTest, FullScreenPictureKeepsItsTextureMappingInBothHalves) {
+    // Every texel encodes its own position, so a shifted lookup anywhere shows up.
+    Ptr<Surface> sheet(surfaceOf(1100, 800, [](int x, int y) {
+        return RGBA8(static_cast<uint8_t>(x % 256), static_cast<uint8_t>(y % 256),
+                     static_cast<uint8_t>((x / 256) * 16 + y / 256), 255);
+    }));
+    ImageNode* s = ImageNode::createFromSurface(sheet.get(), Box(40.f, 20.f, 1024.f, 768.f));
+    ASSERT_TRUE(s);
+    s->setAnchor(P2(0.f, 0.f));
+    render(s, 1024, 768);
+    int wrong = 0;
+    for (int y = 5; y < 768; y += 61) {
+        for (int x = 5; x < 1024; x += 67) {
+            const int tx = 40 + x;
+            const int ty = 20 + (767 - y);
+            const RGBA8 want(static_cast<uint8_t>(tx % 256), static_cast<uint8_t>(ty % 256),
+                             static_cast<uint8_t>((tx / 256) * 16 + ty / 256), 255);
+            if (!near(pixel(x, y), want, 2)) {
+                ++wrong;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(DrawTest, RotatedRegionIsShownUprightWithItsOffset) {
     // Upright the frame is 2x1 (red, green); the sheet stores it turned clockwise: red above green.
     Surface* sheet = surfaceOf(1, 2, [](int, int y) { return y == 0 ? kRed : kGreen; });
