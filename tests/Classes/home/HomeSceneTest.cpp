@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/account/AccountTestSupport.h"
+#include "HomeFixture.h"
+#include "account/AccessControl.h"
+#include "account/DialogLoginHandler.h"
+#include "account/PasswordCache.h"
+#include "account/Session.h"
+#include "account/SessionManager.h"
+#include "app/LoadingLayer.h"
+#include "engine/PointerListener.h"
+#include "engine/SceneRoot.h"
+#include "engine/render/ImageNode.h"
+#include "home/HomeParallax.h"
+#include "home/HomeScene.h"
+#include "home/ParallaxButtonTrigger.h"
+#include "home/ParallaxLoadingLayer.h"
+#include "home/ParallaxSessionLabel.h"
+#include "scenedoc/CustomLHLoader.h"
+#include "scenekit/DocParallax.h"
+#include "scenekit/LHSprite.h"
+#include "storage/UsersDAO.h"
+
+namespace {
+
+// The home over a small world with the sign, hotspots of every kind and the news board, on the
+// service stand-in, with a simulated clock.
+class HomeSceneTest : public accounttest::AccountFixture {
+protected:
+    void SetUp() override {
+        AccountFixture::SetUp();
+        eng::Rand::seed(3);
+        hometest::writeSheet(loop.dir().file("sheet.png"));
+        eng::Files::instance()->setPackageRoot(loop.dir().path() + "/");
+        eng::Files::instance()->setSearchPaths({});
+        hometest::writeWorld(loop.dir().file("world.plhs"), {{"near",
+                                                              1,
+                                                              {{"mg1_4", 512, 384},
+                                                               {"fg1_2", 150, 600, 100, 64},
+                                                               {"radio", 700, 600},
+                                                               {"radio_music_animation", 700, 500},
+                                                               {"world_access", 900, 600},
+                                                               {"last_comic", 300, 200},
+                                                               {"news_placeholder", 600, 200, 200, 100}}}});
+    }
+    void TearDown() override {
+        if (home != nullptr) {
+            home->removeFromParent();
+            home = nullptr;
+        }
+        loop.frames(1);
+        AccessControl::setLanguageCodeProvider(nullptr);
+        eng::SurfaceCache::instance()->waitIdle(5.0);
+        eng::SurfaceCache::instance()->clear();
+        AccountFixture::TearDown();
+    }
+
+    void addUser(const std::string& name) {
+        ProfileDTO profile;
+        profile.username = name;
+        ASSERT_TRUE(UsersDAO().insertUser(profile));
+    }
+    // Leaves `name` as the user of the latest session, with no session running.
+    void lastSessionOf(const std::string& name) {
+        if (name == Session::kAnonymousUsername) {
+            SessionManager::startAnonymousSession();
+        } else {
+            addUser(name);
+            LoginDTO record;
+            record.profile.username = name;
+            record.accessToken = "t";
+            ASSERT_NE(SessionManager::startSession(record), nullptr);
+        }
+        SessionManager::instance()->endSession();
+    }
+
+    void makeHome() {
+        scene = loop.start();
+        home = HomeScene::create(loop.dir().file("world.plhs"), loop.dir().file("no_loading.plhs"));
+        ASSERT_NE(home, nullptr);
+        scene->addChild(home);
+    }
+    // Up to the end of the world's load: the world waits below the window.
+    void loadWorld() {
+        ASSERT_TRUE(loop.until(
+            [&] {
+                eng::SurfaceCache::instance()->waitIdle(5.0);
+                return home->getParallax()->isLoaded();
+            },
+            60));
+    }
+    bool currentIs(const std::string& name) const {
+        Session* s = SessionManager::instance()->currentSession();
+        return s != nullptr && s->getUsername() == name;
+    }
+    old::LHSprite* sprite(const std::string& name) const {
+        return home->getParallax()->getLoader()->spriteWithUniqueName(name);
+    }
+    eng::P2 centreOf(const std::string& name) const {
+        old::LHSprite* s = sprite(name);
+        return s->toWorld(eng::P2(s->contentSize().w * 0.25f, s->contentSize().h * 0.5f));
+    }
+
+    eng::test::Loop loop;
+    eng::SceneRoot* scene = nullptr;
+    HomeScene* home = nullptr;
+};
+
+TEST_F(HomeSceneTest, TheLoadingScreenRisesAwayWithTheWorldAtFourHundredPointsPerSecond) {
+    makeHome();
+    EXPECT_TRUE(currentIs(Session::kAnonymousUsername));
+    EXPECT_EQ(home->getSessionLabel()->text(), "INICIAR SESIÓN");
+    loadWorld();
+    ASSERT_NE(home->getLoadingLayer(), nullptr);
+    EXPECT_FLOAT_EQ(home->getLoadingLayer()->getProgress(), 0.f);  // no bar without its sprites
+    EXPECT_FALSE(home->getHomeTouchListener()->enabled());
+    EXPECT_FALSE(home->getParallax()->getTouchListener()->enabled());
+    const float start = home->getParallax()->positionY();
+    EXPECT_LE(start, -768.f + 400.f / 60.f);
+
+    // Touches while it rises do nothing.
+    loop.tap(1, centreOf("fg1_2"));
+    loop.seconds(1.0);
+    const float risen = home->getParallax()->positionY() - start;
+    EXPECT_NEAR(risen, 400.f + 400.f / 60.f * 2, 400.f / 60.f * 2);
+    ASSERT_NE(home->getLoadingLayer(), nullptr);
+    EXPECT_NEAR(home->getLoadingLayer()->positionY(), risen, 400.f / 60.f * 2);
+
+    loop.seconds(1.0);
+    EXPECT_EQ(home->getParallax()->positionY(), 0.f);
+    EXPECT_EQ(home->getLoadingLayer(), nullptr);
+    EXPECT_TRUE(home->getHomeTouchListener()->enabled());
+    EXPECT_TRUE(home->getParallax()->getTouchListener()->enabled());
+    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_FALSE(home->isAutoLoginRunning());
+    EXPECT_EQ(LoadingLayer::current(), nullptr);
+}
+
+TEST_F(HomeSceneTest, NoUserOrTheAnonymousUserAsTheLastSessionStartsTheAnonymousSession) {
+    for (const std::string& last : {std::string(), std::string(Session::kAnonymousUsername)}) {
+        if (!last.empty()) {
+            lastSessionOf(last);
+        }
+        eng::Ptr<HomeScene> made(HomeScene::create(loop.dir().file("world.plhs"), ""));
+        ASSERT_TRUE(made);
+        EXPECT_FALSE(made->isAutoLoginRunning());
+        EXPECT_TRUE(currentIs(Session::kAnonymousUsername));
+        SessionManager::instance()->endSession();
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(HomeSceneTest, ALastUserWithoutACachedPasswordStartsTheAnonymousSessionAtOnce) {
+    lastSessionOf("ana");
+    eng::Ptr<HomeScene> made(HomeScene::create(loop.dir().file("world.plhs"), ""));
+    ASSERT_TRUE(made);
+    EXPECT_FALSE(made->isAutoLoginRunning());
+    EXPECT_TRUE(currentIs(Session::kAnonymousUsername));
+    EXPECT_EQ(LoadingLayer::current(), nullptr);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(HomeSceneTest, ALastUserWithACachedPasswordLogsInAutomaticallyAndTheLabelShowsTheName) {
+    lastSessionOf("ana");
+    ASSERT_TRUE(PasswordCache::save("ana", "pw1"));
+    eng::Ptr<HomeScene> made(HomeScene::create(loop.dir().file("world.plhs"), ""));
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(made->isAutoLoginRunning());
+    ASSERT_TRUE(testframes::frameUntil([&] { return !made->isAutoLoginRunning(); }));
+    EXPECT_TRUE(currentIs("ana"));
+    EXPECT_EQ(made->getSessionLabel()->text(), "ana");
+    EXPECT_EQ(events, (std::vector<std::string>{"usuario|login ok|"}));
+}
+
+TEST_F(HomeSceneTest, AnAutomaticLoginStillRunningAfterTheSlideKeepsTheIndicatorUntilItEnds) {
+    makeHome();
+    home->onAutoLoginStarted(nullptr);
+    loadWorld();
+    loop.seconds(2.5);
+    EXPECT_NE(LoadingLayer::current(), nullptr);
+    home->onAutoLoginFinished(nullptr, false);
+    loop.seconds(1.0);
+    EXPECT_EQ(LoadingLayer::current(), nullptr);
+    EXPECT_FALSE(home->isAutoLoginRunning());
+    EXPECT_TRUE(currentIs(Session::kAnonymousUsername));
+}
+
+TEST_F(HomeSceneTest, TheSignOpensTheLoginDialogOrTheUserSelection) {
+    makeHome();
+    loadWorld();
+    loop.seconds(2.5);
+    ASSERT_NE(home->getSessionLabel()->parent(), nullptr);
+    loop.tap(1, centreOf("fg1_2"));
+    EXPECT_TRUE(home->isProfileAfterLogin());
+    ASSERT_EQ(presenter.shown, (std::vector<std::string>{"login"}));
+
+    // A finished dialog log-in clears the profile flag; the prompt's log-in opens without it.
+    home->getDialogLoginHandler()->onDialogDismiss(home->getDialogLoginHandler()->shownDialog());
+    home->onDialogLoginFinished(nullptr, false);
+    EXPECT_FALSE(home->isProfileAfterLogin());
+    addUser("bob");
+    presenter.shown.clear();
+    EXPECT_TRUE(home->onPromptLoginDialogClickLogin());
+    EXPECT_TRUE(presenter.shown.empty());
+    loop.frames(2);
+    EXPECT_FALSE(home->isProfileAfterLogin());
+    EXPECT_EQ(presenter.shown, (std::vector<std::string>{"users: bob"}));
+}
+
+TEST_F(HomeSceneTest, HotspotsNotOfferedInPortugueseAreHiddenOrLeftWithoutATrigger) {
+    for (const char* language : {"es", "pt"}) {
+        SCOPED_TRACE(language);
+        const bool portuguese = std::string(language) == "pt";
+        AccessControl::setLanguageCodeProvider([language] { return std::string(language); });
+        if (home != nullptr) {
+            home->removeFromParent();
+        }
+        makeHome();
+        loadWorld();
+        EXPECT_EQ(sprite("radio")->visible(), !portuguese);
+        EXPECT_EQ(sprite("radio_music_animation")->visible(), !portuguese);
+        EXPECT_EQ(sprite("last_comic")->visible(), !portuguese);
+        EXPECT_TRUE(sprite("world_access")->visible());
+        std::vector<int> ids;
+        for (ParallaxTouchableTrigger* t : home->getParallax()->getTouchableTriggers()) {
+            ids.push_back(t->getId());
+        }
+        // Sign, world (anonymous: needs a session, so it keeps its trigger), news board; radio and the
+        // daily comic only in Spanish.
+        const std::vector<int> expected =
+            portuguese ? std::vector<int>{1, 2, 15} : std::vector<int>{1, 14, 2, 4, 15};
+        EXPECT_EQ(ids, expected);
+    }
+}
+
+TEST_F(HomeSceneTest, TheNewsBoardTakesOnlyFreeNodesCentredAndFitted) {
+    makeHome();
+    loadWorld();
+    eng::GraphNode* board = home->getNewsBoard();
+    ASSERT_NE(board->parent(), nullptr);
+    EXPECT_EQ(board->contentSize(), eng::Sz(200.f, 100.f));
+
+    eng::GraphNode* picture = eng::GraphNode::create();
+    picture->setContentSize(eng::Sz(400.f, 100.f));
+    home->setNewsContent(picture, true);
+    EXPECT_EQ(picture->parent(), board);
+    EXPECT_FLOAT_EQ(picture->scale(), 0.5f);
+    EXPECT_EQ(picture->position(), eng::P2(100.f, 50.f));
+
+    eng::GraphNode* elsewhere = eng::GraphNode::create();
+    scene->addChild(elsewhere);
+    home->setNewsContent(elsewhere, false);
+    EXPECT_EQ(elsewhere->parent(), scene);
+    EXPECT_EQ(picture->parent(), board);
+
+    eng::GraphNode* banner = eng::GraphNode::create();
+    banner->setContentSize(eng::Sz(300.f, 300.f));
+    home->setNewsContent(banner, false);
+    EXPECT_FLOAT_EQ(banner->scale(), 1.f);
+    EXPECT_EQ(board->childCount(), 1u);
+}
+
+TEST_F(HomeSceneTest, BackKeyOnTheHomeLeavesTheApp) {
+    makeHome();
+    loop.frames(1);
+    EXPECT_FALSE(home->handleBackKeyExit());
+    loop.frames(1);
+    EXPECT_TRUE(loop.stage()->ended());
+    home = nullptr;
+}
+
+}  // namespace
