@@ -62,9 +62,9 @@ TEST(MainThreadNotifyDispatcher, NothingRunsBeforeTheFrameAndDetachDropsQueuedCa
     loop.start();
     Counter target;
     MainThreadNotifyDispatcher* d = MainThreadNotifyDispatcher::create(&target);
-    // Only the queued calls hold it now.
-    eng::ReleasePool::current().drain();
     std::thread([d] { d->postFinish(); }).join();
+    // Only the queued call holds it now.
+    eng::ReleasePool::current().drain();
     EXPECT_EQ(0, target.finishes);
     loop.frames(1);
     EXPECT_EQ(1, target.finishes);

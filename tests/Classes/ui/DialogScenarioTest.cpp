@@ -66,9 +66,10 @@ TEST_F(DialogScenario, MessageAndYesNoDialogsOnTheOverlayCloseWithTheBackKey) {
     EXPECT_EQ(eng::RGBA8(40, 90, 160, 255), empty);
 
     Question question;
-    YesNoDialog* yesNo = YesNoDialog::create(&question);
+    eng::Ptr<YesNoDialog> yesNo(YesNoDialog::create(&question));
     yesNo->show();
-    MessageDialog* message = MessageDialog::create("Debes estar conectado para realizar esta acción.", 1);
+    eng::Ptr<MessageDialog> message(
+        MessageDialog::create("Debes estar conectado para realizar esta acción.", 1));
     message->show();
     settle();
     EXPECT_NE(empty, shoot("dialogs_1_message_over_yes_no.png"));

@@ -44,15 +44,15 @@ public:
 using DialogTest = FrameUiTest;
 
 TEST_F(DialogTest, TwoDialogsShareOneBackgroundOwnedByTheFirst) {
-    MessageDialog* first = MessageDialog::create("uno", kMessageDialogHorizontal1);
-    MessageDialog* second = MessageDialog::create("dos", kMessageDialogVertical2);
+    eng::Ptr<MessageDialog> first(MessageDialog::create("uno", kMessageDialogHorizontal1));
+    eng::Ptr<MessageDialog> second(MessageDialog::create("dos", kMessageDialogVertical2));
     ASSERT_NE(nullptr, first->background());
     ASSERT_NE(nullptr, first->closeButton());
     first->show();
     second->show();
-    EXPECT_EQ(first, Dialog::sharedBackgroundOwner());
+    EXPECT_EQ(first.get(), Dialog::sharedBackgroundOwner());
     ASSERT_NE(nullptr, Dialog::sharedBackground());
-    EXPECT_EQ(first, Dialog::sharedBackground()->parent());
+    EXPECT_EQ(first.get(), Dialog::sharedBackground()->parent());
     EXPECT_EQ(Dialog::kZOrder, second->z());
     settle();
     EXPECT_EQ(90, Dialog::sharedBackground()->opacity());
@@ -60,7 +60,7 @@ TEST_F(DialogTest, TwoDialogsShareOneBackgroundOwnedByTheFirst) {
 
     second->dismiss(false);
     EXPECT_EQ(nullptr, second->parent());
-    EXPECT_EQ(first, Dialog::sharedBackgroundOwner());
+    EXPECT_EQ(first.get(), Dialog::sharedBackgroundOwner());
     first->dismiss(true);
     EXPECT_EQ(nullptr, Dialog::sharedBackground());
     EXPECT_NE(nullptr, first->parent());  // still animating out
@@ -77,22 +77,22 @@ TEST_F(DialogTest, DismissWithoutParentDoesNothingAndLeavingTheGraphCleansUp) {
     settle();
     EXPECT_EQ(0, w.dismissed);
 
-    MessageDialog* dialog = MessageDialog::create("hola", 0);
+    eng::Ptr<MessageDialog> dialog(MessageDialog::create("hola", 0));
     dialog->setDelegate(&w);
     dialog->show();
     EXPECT_EQ(1, w.shown);
-    EXPECT_TRUE(BackKeyHandler::sharedBackKeyHandler()->contains(dialog));
+    EXPECT_TRUE(BackKeyHandler::sharedBackKeyHandler()->contains(dialog.get()));
     // Removed by someone else, not dismissed: it must not stay on the stack nor keep the background.
     OverlayLayer::sharedInstance()->removeAllChildren();
     EXPECT_EQ(0u, BackKeyHandler::sharedBackKeyHandler()->size());
     EXPECT_EQ(nullptr, Dialog::sharedBackground());
-    MessageDialog* next = MessageDialog::create("otra", 0);
+    eng::Ptr<MessageDialog> next(MessageDialog::create("otra", 0));
     next->show();
-    EXPECT_EQ(next, Dialog::sharedBackgroundOwner());
+    EXPECT_EQ(next.get(), Dialog::sharedBackgroundOwner());
 }
 
 TEST_F(DialogTest, DelegateDestroyedBeforeTheDismissIsNotCalled) {
-    MessageDialog* dialog = MessageDialog::create("hola", 1);
+    eng::Ptr<MessageDialog> dialog(MessageDialog::create("hola", 1));
     auto w = std::make_unique<Watcher>();
     dialog->setDelegate(w.get());
     dialog->show();
@@ -109,31 +109,31 @@ TEST_F(DialogTest, BackKeyDismissesOnlyTheTopClosableDialog) {
     // Nothing on the stack: nothing happens.
     events->notifyDidPressBackKey();
 
-    MessageDialog* below = MessageDialog::create("abajo", 1);
-    MessageDialog* top = MessageDialog::create("arriba", 1);
+    eng::Ptr<MessageDialog> below(MessageDialog::create("abajo", 1));
+    eng::Ptr<MessageDialog> top(MessageDialog::create("arriba", 1));
     below->show();
     top->show();
     events->notifyDidPressBackKey();
     settle();
     EXPECT_EQ(nullptr, top->parent());
     EXPECT_NE(nullptr, below->parent());
-    EXPECT_EQ(below, BackKeyHandler::sharedBackKeyHandler()->top());
+    EXPECT_EQ(below.get(), BackKeyHandler::sharedBackKeyHandler()->top());
 
     Answers answers;
-    YesNoDialog* question = YesNoDialog::create(&answers);
+    eng::Ptr<YesNoDialog> question(YesNoDialog::create(&answers));
     question->show();
     events->notifyDidPressBackKey();
     settle();
     EXPECT_NE(nullptr, question->parent());
     EXPECT_NE(nullptr, below->parent());
-    EXPECT_EQ(question, BackKeyHandler::sharedBackKeyHandler()->top());
+    EXPECT_EQ(question.get(), BackKeyHandler::sharedBackKeyHandler()->top());
     EXPECT_EQ(0, answers.yes + answers.no);
 }
 
 TEST_F(DialogTest, YesNoButtonsAskTheDelegateThroughOverlayTouches) {
     Answers answers;
     answers.yesCloses = false;
-    YesNoDialog* question = YesNoDialog::create(&answers);
+    eng::Ptr<YesNoDialog> question(YesNoDialog::create(&answers));
     ASSERT_NE(nullptr, question->yesButton());
     ASSERT_NE(nullptr, question->noButton());
     question->show();
@@ -168,7 +168,7 @@ TEST_F(DialogTest, YesNoButtonsAskTheDelegateThroughOverlayTouches) {
 }
 
 TEST_F(DialogTest, CloseButtonClosesOnlyWhenTheTouchEndsOnIt) {
-    MessageDialog* dialog = MessageDialog::create("hola", 1);
+    eng::Ptr<MessageDialog> dialog(MessageDialog::create("hola", 1));
     dialog->show();
     settle();
     eng::ImageBarItem* close = dialog->closeButton();
@@ -184,8 +184,8 @@ TEST_F(DialogTest, CloseButtonClosesOnlyWhenTheTouchEndsOnIt) {
 }
 
 TEST_F(DialogTest, NoConnectionDialogIsAClosableMessage) {
-    NoConnectionDialog* d = NoConnectionDialog::create();
-    ASSERT_NE(nullptr, d);
+    eng::Ptr<NoConnectionDialog> d(NoConnectionDialog::create());
+    ASSERT_NE(nullptr, d.get());
     EXPECT_TRUE(d->canDismiss());
     EXPECT_EQ(Localization::getInstance()->getLocalizedText(NoConnectionDialog::kMessage), d->text());
     EXPECT_EQ("", MessageDialog::backgroundName(9));
@@ -215,7 +215,7 @@ TEST_F(DialogTest, LevelFileIsCentredWithTheCloseButtonInItsTopRightCorner) {
     root.set("NODES_INFO", nodes);
     ASSERT_TRUE(kit::PlistWriter::writeFile(_loop.dir().file("levels_dialog.plhs"), root));
 
-    MessageDialog* dialog = MessageDialog::create("", 9);
+    eng::Ptr<MessageDialog> dialog(MessageDialog::create("", 9));
     ASSERT_TRUE(dialog->loadFromLevelFile(_loop.dir().file("levels_dialog.plhs")));
     old::LHLayer* layer = dialog->loader()->layerWithUniqueName("MAIN_LAYER");
     ASSERT_NE(nullptr, layer);
@@ -232,10 +232,10 @@ TEST_F(DialogTest, LevelFileIsCentredWithTheCloseButtonInItsTopRightCorner) {
 }
 
 TEST_F(DialogTest, DismissAllClosesTheChainOfParentDialogs) {
-    MessageDialog* outer = MessageDialog::create("fuera", 1);
+    eng::Ptr<MessageDialog> outer(MessageDialog::create("fuera", 1));
     outer->show();
-    MessageDialog* inner = MessageDialog::create("dentro", 1);
-    inner->show(outer);
+    eng::Ptr<MessageDialog> inner(MessageDialog::create("dentro", 1));
+    inner->show(outer.get());
     inner->dismissAll(false);
     EXPECT_EQ(nullptr, inner->parent());
     EXPECT_EQ(nullptr, outer->parent());
