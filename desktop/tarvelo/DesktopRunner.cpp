@@ -45,6 +45,8 @@ constexpr float kDesignHeight = 768.f;
 // A slow real-time frame counts as this much at most, so that a stall does not leap the app ahead.
 constexpr float kMaxRealtimeStep = 0.25f;
 constexpr uint32_t kRandomSeed = 20150307;
+const std::vector<std::string> kDocumentSearchPaths = {"spritehelper", "graphics/sd/sheets", "graphics/sd",
+                                                       "comics_creator/sd"};
 
 std::string withSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') {
@@ -129,6 +131,8 @@ int DesktopRunner::run(const RunnerOptions& options) {
     int status = 0;
     std::string why;
     const bool started = options_.documentPath.empty() ? AppLauncher::start(why) : [&]() {
+        // A lone document finds its sprite documents and sheets where the app's start-up would look.
+        eng::Files::instance()->setSearchPaths(kDocumentSearchPaths);
         eng::SceneRoot* scene = DocumentScene::create(options_.documentPath);
         if (!scene) {
             why = "--document " + options_.documentPath + ": cannot read the scene document";
