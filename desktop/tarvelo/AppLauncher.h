@@ -3,7 +3,7 @@
 #include <string>
 
 // What runs when the runner has set up the engine, the host and the settings. This is the one place that
-// decides it: today the engine demo scene; the app's own start-up takes its place when the app exists.
+// decides it: the app's own start-up sequence when the resource pack is there, else the engine demo.
 class AppLauncher {
 public:
     // Runs the first scene. False, with the reason in `error`, when nothing could be started.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -324,11 +325,19 @@ bool ScenarioParser::parse(const std::string& text, const std::string& source,
 
 bool ScenarioParser::parseFile(const std::string& path, std::vector<ScenarioCommand>& out,
                                std::string& error) {
+    std::error_code ec;
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!std::filesystem::is_regular_file(path, ec) || !in) {
         error = path + ": cannot read the scenario";
         return false;
     }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size > kMaxFileSize) {
+        error = path + ": the scenario is larger than " + std::to_string(kMaxFileSize / (1 << 20)) + " MB";
+        return false;
+    }
+    in.seekg(0, std::ios::beg);
     std::ostringstream text;
     text << in.rdbuf();
     return parse(text.str(), path, out, error);

@@ -14,6 +14,7 @@ public:
     static constexpr double kMaxSeconds = 86400.0;
     static constexpr int kMaxTouchId = 31;
     static constexpr double kDefaultSettleSeconds = 10.0;
+    static constexpr long kMaxFileSize = 16L << 20;
 
     // False at the first line it cannot read, with "<source>:<line>: <reason>" in `error`; `out` is
     // then left as it was.

@@ -138,8 +138,11 @@ TEST(ScenarioParser, NamesTheFileAndLineOfTheFirstBadLine) {
     EXPECT_FALSE(ScenarioParser::parse(std::string("wait 1\nwa\0it 1\n", 15), "nul.scn", out, error));
     EXPECT_EQ(error, "nul.scn:2: the line holds a NUL byte");
 
-    EXPECT_FALSE(ScenarioParser::parseFile("/nonexistent/dir/x.scn", out, error));
-    EXPECT_NE(error.find("cannot read"), std::string::npos);
+    for (const char* path : {"/nonexistent/dir/x.scn", "/tmp"}) {
+        error.clear();
+        EXPECT_FALSE(ScenarioParser::parseFile(path, out, error)) << path;
+        EXPECT_EQ(error, std::string(path) + ": cannot read the scenario");
+    }
 }
 
 }  // namespace
