@@ -144,6 +144,28 @@ TEST_F(LoginFlowTest, DialogLoginRunsToTheEndOfTheSyncAndCachesAFirstLoginsPassw
     EXPECT_EQ(std::vector<std::string>{"usuario|login ok|"}, events);
 }
 
+TEST_F(LoginFlowTest, HandlerDestroyedDuringItsSynchronizationHearsNothingMore) {
+    auto handler = std::make_unique<DialogLoginHandler>();
+    handler->setDelegate(&listener);
+    handler->onLoginDialogSelectedSubmit(1, "ana", "pw1");
+    ASSERT_TRUE(testframes::frameUntil([&] { return presenter.has("loading: Actualizando..."); }));
+    UserDataSynchronizer* synchronizer = SessionManager::instance()->currentSession()->getSynchronizer();
+    ASSERT_EQ(UserDataSynchronizer::kStateRunning, synchronizer->currentState());
+    handler.reset();
+    EXPECT_EQ(UserDataSynchronizer::kStateIdle, synchronizer->currentState());
+    ASSERT_TRUE(testframes::frameUntil([] { return UserDataSynchronizer::runningWorkers() == 0; }));
+    for (int i = 0; i < 5; ++i) {
+        eng::Stage::instance()->frame(1.f / 60.f);
+    }
+    EXPECT_EQ(std::vector<std::string>{"started"}, listener.heard);
+    // Another caller's run is not this handler's to cancel.
+    RecordingSyncDelegate other;
+    ASSERT_TRUE(synchronizer->synchronize(&other));
+    { DialogLoginHandler passerBy; }
+    ASSERT_TRUE(testframes::frameUntil([&] { return other.ended(); }));
+    EXPECT_EQ(1, other.finished);
+}
+
 TEST_F(LoginFlowTest, FailedDialogLoginShowsTheErrorAndKeepsTheSession) {
     Session* anonymous = SessionManager::startAnonymousSession();
     DialogLoginHandler handler;

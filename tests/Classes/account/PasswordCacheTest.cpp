@@ -40,7 +40,9 @@ TEST_F(PasswordCacheTest, LegacyPlainFormIsReadAndSavedAgainProtected) {
 TEST_F(PasswordCacheTest, UnreadableValuesReadAsEmptyAndAreLeftAlone) {
     const std::string protectedText = KeyStoreCipher::sharedCipher()->protect("secret");
     std::string tampered = protectedText;
-    tampered[tampered.size() - 3] = tampered[tampered.size() - 3] == 'A' ? 'B' : 'A';
+    // A character well inside the Base64 text, whose every bit counts.
+    char& c = tampered[std::string(KeyStoreCipher::kProtectedPrefix).size() + 8];
+    c = c == 'A' ? 'B' : 'A';
     const std::string values[] = {
         tampered,        // does not authenticate
         "hello",         // clear text is never taken for a password
