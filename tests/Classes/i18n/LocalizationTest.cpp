@@ -121,7 +121,8 @@ TEST(LocalizationPack, PortugueseLookupsThroughThePacksCatalogue) {
     TestLocalization l;
     l.changeLanguage(Lang::Portuguese);
     EXPECT_GT(l.translationCount(), 1);
-    EXPECT_NE("Cargando", l.getLocalizedText("Cargando"));
+    EXPECT_EQ("Carregando", l.getLocalizedText("Cargando"));
+    EXPECT_EQ("Sim", l.getLocalizedText("Sí"));
     EXPECT_EQ("no such key in any catalogue", l.getLocalizedText("no such key in any catalogue"));
     HostBridge::sharedInstance()->setBackend(nullptr);
 }
