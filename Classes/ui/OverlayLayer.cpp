@@ -22,6 +22,8 @@ OverlayLayer* OverlayLayer::sharedInstance() {
 void OverlayLayer::install() {
     OverlayLayer* overlay = sharedInstance();
     eng::Stage* stage = eng::Stage::instance();
+    // Made on first use, possibly before the design resolution was set.
+    overlay->setContentSize(stage->windowSize());
     if (stage->overlayNode() != overlay) {
         stage->setOverlayNode(overlay);
     }
