@@ -16,3 +16,9 @@ void UserDataStepFinishDispatcher::run(unsigned long runId) {
         synchronizer_->onFileStepFinished(runId);
     }
 }
+
+void UserDataStepFinishDispatcher::gemsReported(unsigned long runId, bool accepted) {
+    if (synchronizer_ != nullptr) {
+        synchronizer_->onGemsReported(runId, accepted);
+    }
+}

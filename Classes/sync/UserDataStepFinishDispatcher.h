@@ -4,8 +4,8 @@
 
 class UserDataSynchronizer;
 
-// Carries the end of a run's file step back to the drawing thread. The worker keeps it alive while
-// the hand-over is queued; the synchroniser detaches it when it goes away, after which `run` does
+// Carries the end of a run's gem report and of its file step back to the drawing thread. The worker keeps it
+// alive while the hand-over is queued; the synchroniser detaches it when it goes away, after which `run` does
 // nothing. Used on the drawing thread only, apart from its reference count.
 class UserDataStepFinishDispatcher : public eng::Counted {
 public:
@@ -14,6 +14,8 @@ public:
 
     // Advances the synchroniser past the file step of run `runId`, if it is still that run.
     void run(unsigned long runId);
+    // Hands over the outcome of run `runId`'s gem report, if it is still that run.
+    void gemsReported(unsigned long runId, bool accepted);
     void detach() { synchronizer_ = nullptr; }
 
 private:

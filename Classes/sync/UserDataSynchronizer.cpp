@@ -1,21 +1,15 @@
 #include "sync/UserDataSynchronizer.h"
 
-#include <json/json.h>
-
 #include <atomic>
 #include <system_error>
 #include <thread>
 
 #include "engine/FrameScheduler.h"
 #include "engine/Stage.h"
-#include "service/MonetizationDTO.h"
-#include "service/MonetizationRequest.h"
-#include "service/ResponseParser.h"
 #include "service/TarveloRequest.h"
 #include "storage/DatabaseFiles.h"
 #include "storage/SQLDatabase.h"
-#include "storage/SQLTransaction.h"
-#include "storage/UsersDAO.h"
+#include "sync/GemsReport.h"
 #include "sync/SyncRunLease.h"
 #include "sync/UserDataFileSync.h"
 #include "sync/UserDataStepFinishDispatcher.h"
@@ -23,35 +17,6 @@
 namespace {
 
 std::atomic<int> gRunningWorkers{0};
-
-std::string idsToJson(const std::vector<GemsTransactionDTO>& transactions) {
-    Json::Value ids(Json::arrayValue);
-    for (const GemsTransactionDTO& transaction : transactions) {
-        ids.append(static_cast<Json::Int64>(transaction.id));
-    }
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, ids);
-}
-
-std::vector<long> idsFromJson(const std::string& text) {
-    std::vector<long> ids;
-    Json::CharReaderBuilder builder;
-    builder["stackLimit"] = 4;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value value;
-    std::string errors;
-    if (text.empty() || !reader->parse(text.data(), text.data() + text.size(), &value, &errors) ||
-        !value.isArray()) {
-        return ids;
-    }
-    for (const Json::Value& id : value) {
-        if (id.isInt64()) {
-            ids.push_back(static_cast<long>(id.asInt64()));
-        }
-    }
-    return ids;
-}
 
 }  // namespace
 
@@ -68,7 +33,6 @@ UserDataSynchronizer::UserDataSynchronizer(const std::string& username, const st
 }
 
 UserDataSynchronizer::~UserDataSynchronizer() {
-    dropRequestInFlight();
     eng::FrameScheduler* scheduler = eng::Stage::instance()->scheduler();
     dispatcher_->detach();
     scheduler->cancelAll(dispatcher_);
@@ -137,7 +101,6 @@ bool UserDataSynchronizer::cancelSynchronization() {
     if (step_ == 0) {
         return false;
     }
-    dropRequestInFlight();
     resetRun();
     return true;
 }
@@ -149,18 +112,14 @@ bool UserDataSynchronizer::cancelSynchronization(SynchronizerDelegate* delegate)
     if (step_ == 0 || delegate_ != delegate) {
         return false;
     }
-    dropRequestInFlight();
     resetRun();
     return true;
 }
 
-void UserDataSynchronizer::dropRequestInFlight() {
-    if (inFlight_) {
-        inFlight_->cancel(true);
-        inFlight_.reset();
-    }
-    // Requests whose will-send is still queued are cancelled as soon as it arrives.
-    staleWillSends_ = awaitingWillSend_;
+std::shared_ptr<UserDataStepFinishDispatcher> UserDataSynchronizer::holdDispatcher() {
+    dispatcher_->retain();
+    return std::shared_ptr<UserDataStepFinishDispatcher>(
+        dispatcher_, [](UserDataStepFinishDispatcher* held) { held->release(); });
 }
 
 void UserDataSynchronizer::resetRun() {
@@ -188,78 +147,34 @@ void UserDataSynchronizer::performNextStep() {
 
 void UserDataSynchronizer::performGemsReport() {
     const std::vector<GemsTransactionDTO> pending = transactions_.allTransactions();
+    std::vector<long> ids;
     long gems = 0;
     for (const GemsTransactionDTO& transaction : pending) {
+        ids.push_back(transaction.id);
         gems += transaction.gems;
     }
-    auto request = std::make_shared<MonetizationRequest>();
-    if (!request->init(accessToken_, gems, 0)) {
+    GemsReport::Target target;
+    target.username = username_;
+    target.userDatabasePath = database_->getFilename();
+    target.appDatabasePath = DatabaseFiles::pathFor(DatabaseFiles::appDatabaseName());
+    target.lease = lease_;
+    target.dispatcher = holdDispatcher();
+    target.scheduler = eng::Stage::instance()->scheduler();
+    target.runId = runId_;
+    if (!GemsReport::send(accessToken_, ids, gems, std::move(target))) {
         endRun(false);
+    }
+}
+
+void UserDataSynchronizer::onGemsReported(unsigned long runId, bool accepted) {
+    if (runId != runId_ || step_ != 1) {
         return;
     }
-    request->setUserData(idsToJson(pending));
-    if (!request->sendAsync(kGemsReportRequest, this)) {
+    if (accepted) {
+        performNextStep();
+    } else {
         endRun(false);
-        return;
     }
-    ++awaitingWillSend_;
-}
-
-void UserDataSynchronizer::onTarveloRequestWillSend(long /*tag*/,
-                                                    const std::shared_ptr<httphelper::Request>& request) {
-    if (awaitingWillSend_ > 0) {
-        --awaitingWillSend_;
-    }
-    if (staleWillSends_ > 0) {
-        --staleWillSends_;
-        request->cancel(true);
-        return;
-    }
-    inFlight_ = request;
-}
-
-void UserDataSynchronizer::onTarveloRequestFinish(long tag, const httphelper::Response& response) {
-    if (tag != kGemsReportRequest || !inFlight_ || response.request != inFlight_.get() || step_ != 1) {
-        return;
-    }
-    inFlight_.reset();
-    applyGemsReport(response);
-    performNextStep();
-}
-
-void UserDataSynchronizer::applyGemsReport(const httphelper::Response& response) {
-    // A 200 answer means the service applied the reported changes, even when its body is unreadable:
-    // keeping them would report them again.
-    SQLTransaction transaction(database_.get(), "gems_report");
-    for (long id : idsFromJson(response.userData)) {
-        transactions_.deleteTransaction(id);
-    }
-    transaction.commit();
-    MonetizationDTO balance;
-    if (ResponseParser::parse(response.body, balance)) {
-        if (!users_) {
-            users_ = std::make_unique<UsersDAO>();
-        }
-        users_->getUser(username_).setGems(balance.gems);
-    }
-}
-
-void UserDataSynchronizer::onTarveloRequestError(long tag, const httphelper::Response& response,
-                                                 ErrorReason /*reason*/) {
-    if (tag != kGemsReportRequest || !inFlight_ || response.request != inFlight_.get() || step_ != 1) {
-        return;
-    }
-    inFlight_.reset();
-    endRun(false);
-}
-
-void UserDataSynchronizer::onTarveloRequestCancelled(long tag,
-                                                     const std::shared_ptr<httphelper::Request>& request) {
-    if (tag != kGemsReportRequest || !inFlight_ || request != inFlight_ || step_ != 1) {
-        return;
-    }
-    inFlight_.reset();
-    endRun(false);
 }
 
 void UserDataSynchronizer::performFileStep() {
@@ -272,9 +187,7 @@ void UserDataSynchronizer::performFileStep() {
                                                    std::move(folder));
 
     eng::FrameScheduler* scheduler = eng::Stage::instance()->scheduler();
-    dispatcher_->retain();
-    std::shared_ptr<UserDataStepFinishDispatcher> dispatcher(
-        dispatcher_, [](UserDataStepFinishDispatcher* held) { held->release(); });
+    std::shared_ptr<UserDataStepFinishDispatcher> dispatcher = holdDispatcher();
     const unsigned long runId = runId_;
     ++gRunningWorkers;
     try {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "service/TarveloRequestAsyncDelegate.h"
 #include "storage/GemsTransactionsDAO.h"
 #include "storage/SyncInfoDAO.h"
 #include "storage/SyncItem.h"
@@ -16,14 +15,13 @@ class SQLDatabase;
 class SyncRunLease;
 class UserDataFileSync;
 class UserDataStepFinishDispatcher;
-class UsersDAO;
 
 // Synchronises one logged-in user's data. A run reports the pending gem transactions and takes the
 // service's balance (on the drawing thread), reconciles the comics, notes and wallpapers with the
 // cloud folder (on a worker thread of its own), then tells its delegate on the drawing thread.
 // Only one run per user is in progress at a time across all synchronisers of the process.
 // Use on the drawing thread.
-class UserDataSynchronizer : public TarveloRequestAsyncDelegate {
+class UserDataSynchronizer {
 public:
     static constexpr const char* kFinishFuncKey = "UserDataSynchronizer_finish";
     static constexpr const char* kRefusedFuncKey = "UserDataSynchronizer_refused";
@@ -31,7 +29,7 @@ public:
     enum State { kStateIdle = 1, kStateRunning = 2 };
 
     UserDataSynchronizer(const std::string& username, const std::string& accessToken);
-    ~UserDataSynchronizer() override;
+    ~UserDataSynchronizer();
     UserDataSynchronizer(const UserDataSynchronizer&) = delete;
     UserDataSynchronizer& operator=(const UserDataSynchronizer&) = delete;
 
@@ -46,8 +44,9 @@ public:
     // Also false when another synchroniser of the same user is running: then the delegate is told
     // onSynchronizerError on the next frame, so that a caller waiting for the end still hears of it.
     bool synchronize(SynchronizerDelegate* delegate);
-    // Ends the current run without any further callback; a running file step completes its work
-    // but reports nothing. Returns whether a run was in progress.
+    // Ends the current run without any further callback. A gem report already sent still has its
+    // answer applied (see GemsReport) and a running file step completes its work, but neither
+    // reports anything. Returns whether a run was in progress.
     bool cancelSynchronization();
     // The same, only when `delegate` is the one the run (or a pending refusal) would call.
     bool cancelSynchronization(SynchronizerDelegate* delegate);
@@ -70,23 +69,19 @@ public:
     // File workers still running in the process (a destroyed synchroniser's worker included).
     static int runningWorkers();
 
-    void onTarveloRequestWillSend(long tag, const std::shared_ptr<httphelper::Request>& request) override;
-    void onTarveloRequestFinish(long tag, const httphelper::Response& response) override;
-    void onTarveloRequestError(long tag, const httphelper::Response& response, ErrorReason reason) override;
-    void onTarveloRequestCancelled(long tag, const std::shared_ptr<httphelper::Request>& request) override;
-
 private:
     friend class UserDataStepFinishDispatcher;
 
     void performNextStep();
     void performGemsReport();
     void performFileStep();
+    void onGemsReported(unsigned long runId, bool accepted);
     void onFileStepFinished(unsigned long runId);
-    void applyGemsReport(const httphelper::Response& response);
     void endRun(bool success);
     void resetRun();
-    void dropRequestInFlight();
     void deliverRefusals();
+    // A reference to the dispatcher for work that hands its end over later.
+    std::shared_ptr<UserDataStepFinishDispatcher> holdDispatcher();
 
     std::string username_;
     std::string accessToken_;
@@ -95,7 +90,6 @@ private:
     SyncInfoDAO syncInfo_;
     GemsTransactionsDAO transactions_;
     SyncLocalItems localItems_;
-    std::unique_ptr<UsersDAO> users_;
     std::unique_ptr<CloudFolder> cloudFolder_;
 
     int step_ = 0;
@@ -105,11 +99,4 @@ private:
     std::shared_ptr<UserDataFileSync> fileSync_;
     UserDataStepFinishDispatcher* dispatcher_ = nullptr;
     std::vector<SynchronizerDelegate*> refused_;
-
-    // The gem report's transfer: its worker copy arrives with will-send, which the queue delivers
-    // before that request's result. Requests sent by runs that were cancelled before their
-    // will-send arrived are cancelled when it does.
-    std::shared_ptr<httphelper::Request> inFlight_;
-    int awaitingWillSend_ = 0;
-    int staleWillSends_ = 0;
 };

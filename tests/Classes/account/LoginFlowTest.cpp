@@ -10,6 +10,7 @@
 #include "storage/GemsTransactionsDAO.h"
 #include "storage/UserComicsDAO.h"
 #include "storage/UsersDAO.h"
+#include "sync/SyncRunLease.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ TEST_F(LoginFlowTest, HandlerDestroyedDuringItsSynchronizationHearsNothingMore) 
     }
     EXPECT_EQ(std::vector<std::string>{"started"}, listener.heard);
     // Another caller's run is not this handler's to cancel.
+    ASSERT_TRUE(testframes::frameUntil([] { return !SyncRunLease::isHeld("ana"); }));
     RecordingSyncDelegate other;
     ASSERT_TRUE(synchronizer->synchronize(&other));
     { DialogLoginHandler passerBy; }

@@ -297,20 +297,48 @@ TEST_F(SynchronizerTest, RunIsOverBeforeTheDelegateHearsOfIt) {
     EXPECT_EQ(1, second.finished);
 }
 
-TEST_F(SynchronizerTest, CancelledRunEndsQuietlyAndItsLateAnswerIsIgnored) {
+TEST_F(SynchronizerTest, CancelledRunEndsQuietlyButSettlesTheReportItSent) {
     ASSERT_EQ(1, transactions.insertTransaction(GemsTransactionDTO{-1, 2}));
     RecordingSyncDelegate cancelled, next;
     ASSERT_TRUE(sync->synchronize(&cancelled));
     EXPECT_TRUE(sync->cancelSynchronization());
     EXPECT_FALSE(sync->cancelSynchronization());
     EXPECT_EQ(UserDataSynchronizer::kStateIdle, sync->currentState());
+    ASSERT_TRUE(testframes::frameUntil([] { return !SyncRunLease::isHeld("ana"); }));
+    // The service counted the report, so the transactions must not be reported again.
+    EXPECT_TRUE(pendingGems().empty());
+    EXPECT_DOUBLE_EQ(37, confirmedGems());
     ASSERT_TRUE(runToEnd(*sync, next));
     EXPECT_EQ(1, next.finished);
-    for (int i = 0; i < 10; ++i) {
-        eng::Stage::instance()->frame(1.f / 60.f);
-    }
     EXPECT_EQ(1, cancelled.started);
     EXPECT_EQ(0, cancelled.finished + cancelled.errors);
+    std::vector<Json::Value> reports = sent("PUT", "/profiles/me/monetizations");
+    ASSERT_EQ(2u, reports.size());
+    EXPECT_NE(std::string::npos, ServiceStandIn::body(reports[1]).find("\"gems\":0"));
+}
+
+TEST_F(SynchronizerTest, NoRunStartsWhileAnEarlierReportOfTheUserIsUnsettled) {
+    Json::Value stall;
+    stall["path"] = "/es/api/profiles/me/monetizations";
+    stall["stall"] = true;
+    ASSERT_TRUE(server.fault(stall));
+    ASSERT_EQ(1, transactions.insertTransaction(GemsTransactionDTO{-1, 5}));
+    RecordingSyncDelegate first, second, third;
+    ASSERT_TRUE(sync->synchronize(&first));
+    ASSERT_TRUE(testframes::frameUntil([&] { return !sent("PUT", "/profiles/me/monetizations").empty(); }));
+    sync = std::make_unique<UserDataSynchronizer>("ana", record.accessToken);  // the old one goes
+    EXPECT_FALSE(sync->synchronize(&second));
+    ASSERT_TRUE(testframes::frameUntil([&] { return second.ended(); }));
+    EXPECT_EQ(1, second.errors);
+
+    ASSERT_TRUE(server.reset());  // the stalled report closes unanswered
+    ASSERT_TRUE(testframes::frameUntil([] { return !SyncRunLease::isHeld("ana"); }));
+    EXPECT_EQ(std::vector<long>{5}, pendingGems());
+    EXPECT_EQ(0, first.finished + first.errors);
+    ASSERT_TRUE(runToEnd(*sync, third));
+    EXPECT_EQ(1, third.finished);
+    EXPECT_TRUE(pendingGems().empty());
+    EXPECT_DOUBLE_EQ(40, confirmedGems());
 }
 
 TEST_F(SynchronizerTest, DestroyedDuringTheFileStepStopsItsWorkerWithoutCallbacks) {
