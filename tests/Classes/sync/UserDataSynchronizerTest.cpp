@@ -167,6 +167,19 @@ TEST_F(SynchronizerTest, WithTwentyComicsADownloadedComicIsNotStoredAndFetchedAg
     EXPECT_EQ(2u, sent("GET", "/usercomic_99").size());
 }
 
+TEST_F(SynchronizerTest, FilesWhoseNamesAreNoLocalIdAreLeftAlone) {
+    ASSERT_TRUE(comics.insertComic(UserComicDTO{5, 0, "mine"}));
+    for (const char* name : {"usercomic_abc", "usercomic_-5", "usercomic_0", "usernote_99999999999999999999",
+                             "usercomic_5 ", "unknown_5", "usercomic_"}) {
+        putRemote(name, "from elsewhere");
+    }
+    ASSERT_TRUE(run());
+    EXPECT_EQ(1u, comics.allComics().size());
+    EXPECT_EQ("mine", comics.getComic(5).data);
+    EXPECT_TRUE(notes.allNotes().empty());
+    EXPECT_TRUE(info.allItems().empty());
+}
+
 TEST_F(SynchronizerTest, SynchronizeDuringARunIsRefusedAndTheRunKeepsItsDelegate) {
     RecordingSyncDelegate first, second;
     ASSERT_TRUE(sync->synchronize(&first));
