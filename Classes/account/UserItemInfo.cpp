@@ -1,0 +1,10 @@
+#include "account/UserItemInfo.h"
+
+UserItemInfo* UserItemInfo::create(float scale) {
+    return eng::make<UserItemInfo>(scale);
+}
+
+bool UserItemInfo::init(float scale) {
+    _scale = scale;
+    return true;
+}
