@@ -271,7 +271,8 @@ TEST_F(LayoutTest, CopyRepeatsTransformAndChildren) {
 }
 
 TEST_F(LayoutTest, TheScrollTipSwaysFourTimesThenGoes) {
-    eng::GraphNode* hand =
+    // Held here: the hand frees itself when it leaves.
+    eng::Ptr<eng::GraphNode> hand =
         UIUtils::showScrollTip(scene, eng::P2(400.f, 300.f), UIUtils::kScrollTipHorizontal);
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(hand->z(), 2147483647);
