@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/FrameServices.h"
-#include "app/HomeStandInLayer.h"
 #include "app/SplashLogoContainer.h"
 #include "engine/BasicMotions.h"
 #include "engine/CompositeMotions.h"
@@ -12,6 +11,7 @@
 #include "engine/Stage.h"
 #include "engine/render/FillPlane.h"
 #include "engine/render/ImageNode.h"
+#include "home/HomeScene.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void SplashLayer::setHomeFactory(HomeFactory factory) {
 SplashLayer::SplashLayer() {
     // Built now so that the home hub is ready the moment the splash ends.
     const HomeFactory& factory = homeFactory();
-    _home = factory ? factory() : HomeStandInLayer::scene();
+    _home = factory ? factory() : HomeScene::scene();
     _dismiss = [this]() {
         if (_dismissed) {
             return;

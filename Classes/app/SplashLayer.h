@@ -16,7 +16,7 @@ public:
     static constexpr float kLogoGap = 20.f;
     static constexpr const char* kDismissKey = "SplashLayer_dismiss";
 
-    // Makes the scene the splash hands over to; the home stand-in unless replaced.
+    // Makes the scene the splash hands over to: the home hub unless replaced (tests).
     using HomeFactory = std::function<eng::SceneRoot*()>;
     static void setHomeFactory(HomeFactory factory);
 

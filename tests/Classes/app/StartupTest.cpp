@@ -4,13 +4,13 @@
 #include "AppFixture.h"
 #include "app/BaseLayer.h"
 #include "app/BaseScene.h"
-#include "app/HomeStandInLayer.h"
 #include "app/LaunchLayer.h"
 #include "app/SplashLayer.h"
 #include "app/SplashLogoContainer.h"
 #include "engine/Prefs.h"
 #include "engine/render/ImageNode.h"
 #include "engine/render/Surface.h"
+#include "home/HomeScene.h"
 #include "host/desktop/DesktopHost.h"
 #include "storage/AppVersion.h"
 
@@ -59,11 +59,12 @@ TEST_F(StartupTest, LaunchSplashAndHomeFollowEachOtherOnTime) {
     EXPECT_EQ(cornerPixel(splashShot.get()), eng::RGBA8(255, 255, 255, 255));
 
     loop->seconds(4.5);  // 6 s
-    ASSERT_NE(find<HomeStandInLayer>(running()), nullptr);
+    ASSERT_NE(find<HomeScene>(running()), nullptr);
     EXPECT_EQ(eng::Stage::instance()->depth(), 1u);
     eng::Ptr<eng::Bitmap> home = screenshot("home.png");
     ASSERT_TRUE(home);
-    EXPECT_EQ(cornerPixel(home.get()), eng::RGBA8(126, 196, 235, 255));
+    EXPECT_NE(cornerPixel(home.get()), eng::RGBA8(255, 255, 255, 255));
+    EXPECT_NE(cornerPixel(home.get()), grass);
 }
 
 TEST_F(StartupTest, TapOnSplashGoesHomeAtOnceAndOnlyOnce) {
