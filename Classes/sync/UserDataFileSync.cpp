@@ -144,8 +144,18 @@ void UserDataFileSync::upload(Context& context, const SyncItem& local) {
     }
     sign(httphelper::Request::kMethodPut);
     CloudFolder::FileInfo stored;
-    if (folder_->addFile(local.getSyncFilename(), bytes, true, stored)) {
-        context.info->updateSyncDate(local, stored.lastUpdate);
+    if (!folder_->addFile(local.getSyncFilename(), bytes, true, stored)) {
+        return;
+    }
+    // The child may have saved the item again while its file was on the way: then the folder holds an
+    // older version, and the local date must stay ahead of the folder's so the next run uploads the
+    // edit instead of taking it as synchronised. The transaction keeps an edit from slipping in between
+    // the comparison and the date.
+    SQLTransaction transaction(context.database, "sync_uploaded");
+    const bool editedMeanwhile = context.local->readLocalItem(local.getLocalId(), local.getType()) != bytes;
+    if (context.info->updateSyncDate(local, editedMeanwhile ? stored.lastUpdate + 1 : stored.lastUpdate) &&
+        transaction.isActive()) {
+        transaction.commit();
     }
 }
 

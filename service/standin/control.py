@@ -46,8 +46,10 @@ class Fault:
             raise ControlError("\"delay\" must be a number of seconds from 0 to 3600")
         self.stall = spec.get("stall", False)
         self.drop = spec.get("drop", False)
-        if not isinstance(self.stall, bool) or not isinstance(self.drop, bool):
-            raise ControlError("\"stall\" and \"drop\" must be booleans")
+        # "pass": after the delay the request is answered by the service as usual.
+        self.passthrough = spec.get("pass", False)
+        if not all(isinstance(flag, bool) for flag in (self.stall, self.drop, self.passthrough)):
+            raise ControlError("\"stall\", \"drop\" and \"pass\" must be booleans")
         self.times = spec.get("times", 1)
         if not isinstance(self.times, int) or isinstance(self.times, bool) or self.times == 0:
             raise ControlError("\"times\" must be a positive integer, or -1 for every request until reset")

@@ -185,8 +185,11 @@ class StandinHandler(http.server.BaseHTTPRequestHandler):
         server = self.server
         server.control.log(method, target, list(self.headers.items()), body, self.raw_head)
         fault, released = server.control.take_fault(method, target)
-        if fault is not None:
+        if fault is not None and not fault.passthrough:
             self._answer_fault(fault, released)
+            return
+        if fault is not None and fault.delay and released.wait(fault.delay):
+            self.close_connection = True
             return
         try:
             response = server.router.route(method, target, self.headers, body)

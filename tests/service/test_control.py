@@ -76,6 +76,14 @@ class FaultTest(StandinTestCase):
         status, _, data = self.standin.request("GET", "/es/api/catalogs/app?x=1")
         self.assertEqual((status, data), (204, b""))
 
+    def test_passing_fault_delays_the_real_answer(self):
+        self.standin.control("POST", "fault", {"path": "/es/api/catalogs/app", "delay": 0.05, "pass": True})
+        status, _, data = self.standin.request("GET", "/es/api/catalogs/app")
+        self.assertEqual(status, 200)
+        self.assertIn(b'"catalog"', data)
+        status, _ = self.standin.control("POST", "fault", {"path": "/x", "pass": "yes"})
+        self.assertEqual(status, 400)
+
     def test_drop_closes_without_an_answer(self):
         self.standin.control("POST", "fault", {"path": "/es/api/catalogs/app", "drop": True})
         with self.assertRaises((http.client.HTTPException, OSError)):

@@ -274,6 +274,42 @@ TEST_F(SynchronizerTest, FaultsInTheFileStepLoseNoLocalDataAndAreRetried) {
     EXPECT_EQ(remoteDate("usercomic_42"), rowDate("usercomic_42"));
 }
 
+TEST_F(SynchronizerTest, EditSavedWhileItsUploadIsOnTheWayIsUploadedByTheNextRun) {
+    const std::string listing = "/es/api/appsettings/" + key;
+    for (bool synchronizedBefore : {false, true}) {
+        SCOPED_TRACE(synchronizedBefore ? "synchronised before" : "never synchronised");
+        const long created = synchronizedBefore ? 62 : 61;
+        const std::string name = "usercomic_" + std::to_string(created);
+        saveComic(created, "v1");
+        if (synchronizedBefore) {
+            ASSERT_TRUE(run());
+            saveComic(created, "v2");
+        }
+        const std::string sentText = synchronizedBefore ? "v2" : "v1";
+        ASSERT_TRUE(server.reset());
+        Json::Value slowPut;
+        slowPut["method"] = "PUT";
+        slowPut["path"] = listing + "/" + name;
+        slowPut["delay"] = 0.5;
+        slowPut["pass"] = true;
+        ASSERT_TRUE(server.fault(slowPut));
+
+        RecordingSyncDelegate delegate;
+        ASSERT_TRUE(sync->synchronize(&delegate));
+        ASSERT_TRUE(testframes::frameUntil([&] { return !sent("PUT", "/" + name).empty(); }));
+        saveComic(created, "edited");  // while the upload waits for its answer
+        ASSERT_TRUE(testframes::frameUntil([&] { return delegate.ended(); }));
+        ASSERT_EQ(1, delegate.finished);
+        EXPECT_EQ(sentText, remoteText(name));
+        EXPECT_GT(rowDate(name), remoteDate(name));
+
+        ASSERT_TRUE(run());
+        EXPECT_EQ("edited", remoteText(name));
+        EXPECT_EQ("edited", comics.getComic(created).data);
+        EXPECT_EQ(remoteDate(name), rowDate(name));
+    }
+}
+
 TEST_F(SynchronizerTest, LocalOnlyItemDeletedBeforeItsFirstSynchronizationIsJustDropped) {
     saveComic(51, "short-lived");
     ASSERT_TRUE(comics.deleteComic(51));
