@@ -7,6 +7,7 @@
 #include "account/AccessControl.h"
 #include "account/AutoLoginHandler.h"
 #include "account/DialogLoginHandler.h"
+#include "account/PromptLoginDialog.h"
 #include "account/Session.h"
 #include "account/SessionManager.h"
 #include "app/LoadingLayer.h"
@@ -417,7 +418,9 @@ void HomeScene::onSelectParallaxItem(int item) {
             const AccessControl::Result result =
                 AccessControl::verifyAccess(item == kItemWorld ? kFeatureWorld : kFeatureHouse);
             if (result == AccessControl::kResultNeedsSession) {
-                // The prompt to log in is shown here.
+                if (PromptLoginDialog* prompt = PromptLoginDialog::create(this)) {
+                    prompt->show(this);
+                }
             } else if (AccessControl::handleResult(result, this, nullptr)) {
                 // The online world (or the house) replaces the scene here.
             }
@@ -482,7 +485,7 @@ void HomeScene::onDialogLoginFinished(DialogLoginHandler* /*handler*/, bool succ
     _profileAfterLogin = false;
 }
 
-bool HomeScene::onPromptLoginDialogClickLogin() {
+bool HomeScene::onPromptLoginDialogClickLogin(PromptLoginDialog* /*dialog*/) {
     once(
         [this](float) {
             _profileAfterLogin = false;

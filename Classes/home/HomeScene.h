@@ -5,6 +5,7 @@
 
 #include "account/AutoLoginHandlerDelegate.h"
 #include "account/DialogLoginHandlerDelegate.h"
+#include "account/PromptLoginDialogDelegate.h"
 #include "account/SessionObserver.h"
 #include "app/BaseLayer.h"
 #include "engine/Ptr.h"
@@ -32,7 +33,8 @@ class HomeScene : public BaseLayer,
                   public HomeParallaxDelegate,
                   public SessionObserver,
                   public DialogLoginHandlerDelegate,
-                  public AutoLoginHandlerDelegate {
+                  public AutoLoginHandlerDelegate,
+                  public PromptLoginDialogDelegate {
 public:
     // The numbers of the home's features, shared by the hotspots and the quick access menu.
     enum HomeItem {
@@ -95,7 +97,7 @@ public:
     void onAutoLoginFinished(AutoLoginHandler* handler, bool success) override;
     // The log-in button of the prompt shown for the online world and the house: the log-in opens on the
     // next frame, without the profile after it. Answers true (the prompt closes).
-    bool onPromptLoginDialogClickLogin();
+    bool onPromptLoginDialogClickLogin(PromptLoginDialog* dialog) override;
 
     // --- other --------------------------------------------------------------------------------------
     // Puts a node on the news board, centred (and scaled to fit when asked); a node that already has a

@@ -8,6 +8,7 @@
 #include "account/AccessControl.h"
 #include "account/DialogLoginHandler.h"
 #include "account/PasswordCache.h"
+#include "account/PromptLoginDialog.h"
 #include "account/Session.h"
 #include "account/SessionManager.h"
 #include "app/LoadingLayer.h"
@@ -203,7 +204,7 @@ TEST_F(HomeSceneTest, TheSignOpensTheLoginDialogOrTheUserSelection) {
     EXPECT_FALSE(home->isProfileAfterLogin());
     addUser("bob");
     presenter.shown.clear();
-    EXPECT_TRUE(home->onPromptLoginDialogClickLogin());
+    EXPECT_TRUE(home->onPromptLoginDialogClickLogin(nullptr));
     EXPECT_TRUE(presenter.shown.empty());
     loop.frames(2);
     EXPECT_FALSE(home->isProfileAfterLogin());
@@ -261,6 +262,46 @@ TEST_F(HomeSceneTest, TheNewsBoardTakesOnlyFreeNodesCentredAndFitted) {
     home->setNewsContent(banner, false);
     EXPECT_FLOAT_EQ(banner->scale(), 1.f);
     EXPECT_EQ(board->childCount(), 1u);
+}
+
+TEST_F(HomeSceneTest, TheWorldNeedsALoggedInUserAndOffersTheLogin) {
+    makeHome();
+    loadWorld();
+    loop.seconds(2.5);
+    loop.tap(1, centreOf("world_access"));
+    bool prompted = false;
+    for (eng::GraphNode* child : home->children()) {
+        prompted = prompted || dynamic_cast<PromptLoginDialog*>(child) != nullptr;
+    }
+    EXPECT_TRUE(prompted);
+    EXPECT_EQ(events, (std::vector<std::string>{"usuario|click|mmo"}));
+}
+
+// The app's own world and loading screen from the resource pack.
+TEST_F(HomeSceneTest, ThePackedWorldLoadsWithItsHotspotsAndZones) {
+    eng::Files::instance()->setPackageRoot(TARVELO_PACK_DIR);
+    eng::Files::instance()->setSearchPaths({"spritehelper", "graphics/sd/sheets", "graphics/sd"});
+    scene = loop.start();
+    home = HomeScene::create();
+    ASSERT_NE(home, nullptr);
+    scene->addChild(home);
+    ASSERT_NE(home->getLoadingLayer(), nullptr);
+    ASSERT_NE(home->getLoadingLayer()->getParallaxNode(), nullptr);
+    ASSERT_NE(home->getLoadingLayer()->getProgressBar(), nullptr);
+    loadWorld();
+    EXPECT_FLOAT_EQ(home->getLoadingLayer()->getProgress(), 1.f);
+    HomeParallax* world = home->getParallax();
+    EXPECT_GT(world->getParallaxTotalWidth(), 1024.f);
+    for (int zone = 0; zone < 5; ++zone) {
+        EXPECT_TRUE(world->hasZoneOffset(zone)) << zone;
+    }
+    EXPECT_GE(world->getTouchableTriggers().size(), 10u);
+    ASSERT_NE(home->getSessionLabel()->parent(), nullptr);
+    EXPECT_NE(home->getNewsBoard()->parent(), nullptr);
+    EXPECT_EQ(home->getNewsBoard()->childCount(), 1u);  // the Spanish default picture
+    loop.seconds(2.5);
+    EXPECT_EQ(home->getLoadingLayer(), nullptr);
+    EXPECT_EQ(world->positionY(), 0.f);
 }
 
 TEST_F(HomeSceneTest, BackKeyOnTheHomeLeavesTheApp) {
