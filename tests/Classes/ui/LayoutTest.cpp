@@ -67,6 +67,16 @@ TEST_F(WideLayoutTest, OnA1365WideDesignSpritesMoveProportionallyOrCentred) {
     }
 }
 
+TEST_F(WideLayoutTest, ABackgroundStretchesOverTheWholeWindow) {
+    eng::Ptr<eng::GraphNode> bg = eng::GraphNode::create();
+    bg->setContentSize(eng::Sz(1024.f, 768.f));
+    UIUtils::scaleToScreenSize(bg.get());
+    EXPECT_NEAR(bg->scaleX(), 1365.f / 1024.f, 1e-5f);
+    EXPECT_FLOAT_EQ(bg->scaleY(), 1.f);
+    EXPECT_EQ(bg->anchor(), eng::P2(0.5f, 0.5f));
+    EXPECT_EQ(bg->position(), eng::P2(682.5f, 384.f));
+}
+
 TEST_F(WideLayoutTest, AnchoredGroupsKeepTheirSpacingAndSingleSpritesMoveAlone) {
     Level level({512.f, 600.f, 700.f});
     UIUtils::rearrangeLevelAnchored(level.layer.get(), "s0", {"s1", "missing"});

@@ -1,6 +1,8 @@
 #include "WidgetFixture.h"
 #include "engine/Counted.h"
 #include "engine/Pointer.h"
+#include "engine/render/ImageGroup.h"
+#include "scenekit/LHSprite.h"
 #include "ui/Button.h"
 #include "ui/DraggableLayer.h"
 #include "ui/DraggableLayerDelegate.h"
@@ -10,6 +12,7 @@
 #include "ui/Scrollbar.h"
 #include "ui/ToggleButton.h"
 #include "ui/ToggleButtonGroup.h"
+#include "ui/UIUtils.h"
 
 namespace widget_test {
 namespace {
@@ -166,6 +169,19 @@ TEST_F(WidgetsTest, GridLaysItemsOutInRowsFromTheTop) {
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->container()->contentSize(), eng::Sz(300.f, 200.f));
     EXPECT_EQ(GridView::create(items(1, 10.f, 10.f), eng::Sz(10.f, 10.f), 0, false, false, false), nullptr);
+}
+
+TEST_F(WidgetsTest, ABatchedGridDrawsItsItemsFromTheFirstItemsTexture) {
+    old::LHSprite* a = UIUtils::uiSprite("caja_1");
+    old::LHSprite* b = UIUtils::uiSprite("caja_2");
+    ASSERT_TRUE(a && b && a->surface());
+    GridView* batched = GridView::create({a, b}, eng::Sz(600.f, 400.f), 2, true, true, true);
+    auto* group = dynamic_cast<eng::ImageGroup*>(batched->container());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->surface(), a->surface());
+    EXPECT_EQ(a->parent(), group);
+    GridView* plain = GridView::create(items(2, 10.f, 10.f), eng::Sz(600.f, 400.f), 2, true, false, false);
+    EXPECT_EQ(dynamic_cast<eng::ImageGroup*>(plain->container()), nullptr);  // nothing to batch over
 }
 
 TEST_F(WidgetsTest, GridPressActivatesOnLiftAndAMoveOfMoreThanTwentyCancelsIt) {
