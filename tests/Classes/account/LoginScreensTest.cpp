@@ -132,8 +132,8 @@ TEST_F(LoginScreensTest, ASubmitNeedsBothFieldsAndAConnectionBeforeAnythingIsSen
 }
 
 TEST_F(LoginScreensTest, AKnownUsersDialogAsksOnlyForThePasswordAndIgnoresOutsideRegistrations) {
-    LoginDialog* known = LoginDialog::create(&submit, "bob");
-    ASSERT_NE(known, nullptr);
+    eng::Ptr<LoginDialog> known(LoginDialog::create(&submit, "bob"));
+    ASSERT_TRUE(known);
     EXPECT_EQ(known->getType(), LoginDialog::kLoginDialogTypeKnownUser);
     EXPECT_EQ(known->getUsernameBox(), nullptr);
     EXPECT_EQ(known->loader()->spriteWithUniqueName("parents_placeholder")->parent(), nullptr);  // replaced
