@@ -6,6 +6,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "net/InFlightRequests.h"
 #include "net/MainThreadRequestAsyncDelegate.h"
 #include "net/RequestWorkerThread.h"
 #include "net/RequestWorkerThreadParam.h"
@@ -260,13 +261,20 @@ bool Request::sendAsync(long tag, RequestAsyncDelegate* delegate, bool unescape)
     } else {
         param->delegate = delegate;
     }
+    // Counted before the thread exists, so that nobody sees a gap between this call and the worker.
+    InFlightRequests::started();
     try {
         std::thread worker([p = std::move(param)]() mutable { requestWorkerThread(std::move(p)); });
         worker.detach();
     } catch (const std::system_error&) {
+        InFlightRequests::finished();
         return false;
     }
     return true;
+}
+
+long Request::inFlightCount() {
+    return InFlightRequests::count();
 }
 
 void Request::cancel(bool silent) {

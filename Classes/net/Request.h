@@ -48,6 +48,9 @@ public:
     bool send(Response& response, bool unescape = false);
     // False when no worker thread could be started; then no callback is ever made.
     bool sendAsync(long tag, RequestAsyncDelegate* delegate, bool unescape = false);
+    // Asynchronous sends whose last result has not been delivered or queued yet. A result queued for
+    // the drawing thread is no longer in flight: DelegateProxy::pendingCount() counts it from then on.
+    static long inFlightCount();
 
     void cancel(bool silent = false) override;
     bool isCancelled() const;

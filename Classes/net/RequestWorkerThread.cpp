@@ -1,6 +1,7 @@
 #include "net/RequestWorkerThread.h"
 
 #include "net/DelegateProxy.h"
+#include "net/InFlightRequests.h"
 #include "net/Request.h"
 #include "net/RequestAsyncDelegate.h"
 
@@ -59,6 +60,9 @@ void requestWorkerThread(std::unique_ptr<RequestWorkerThreadParam> param) {
     } else {
         deliver(*param, sent ? DelegateMainThreadCall::kFinish : DelegateMainThreadCall::kError, &response);
     }
+    // Only after the last result is queued: whoever reads this count and then the queue never finds
+    // both empty while a result is still on its way.
+    InFlightRequests::finished();
     // The parameter block and the worker's hold on the copy go here; a queued call keeps the copy
     // alive until it has been replayed.
 }

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 
-// What `settle` waits for. The HTTP layer can tell how many finished results are queued for the drawing
-// thread; it keeps no count of transfers still running on their worker threads, so a request between
-// its will-send and its result is not seen here.
+// What `settle` waits for: transfers still running on their worker threads and finished results queued
+// for the drawing thread.
 class RequestActivity {
 public:
+    static long inFlight();
     static std::size_t queuedResults();
-    static bool busy() { return queuedResults() > 0; }
+    // The in-flight count is read before the queue: a worker queues its last result before it stops
+    // counting, so the two are never both seen empty while a result is on its way.
+    static bool busy();
 };

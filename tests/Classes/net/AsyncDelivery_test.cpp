@@ -191,6 +191,31 @@ TEST_F(AsyncDeliveryTest, DestroyedDelegateGetsNothingAndOthersStillDo) {
     EXPECT_EQ((std::vector<std::string>{"willSend:2", "finish:2"}), kinds(survivor.events));
 }
 
+TEST_F(AsyncDeliveryTest, InFlightCountCoversTheTransferUntilItsLastResultIsQueued) {
+    Json::Value slow = fault("/t/slow", 200, "S");
+    slow["delay"] = 0.3;
+    ASSERT_TRUE(server.fault(slow));
+    const long before = Request::inFlightCount();
+    RecordingDelegate delegate;
+    ASSERT_TRUE(request("/t/slow")->sendAsync(4, &delegate));
+    // Counted from the call itself, before the worker has even started.
+    EXPECT_EQ(before + 1, Request::inFlightCount());
+
+    // Whenever the count is seen back down, the finish is already in the queue: a reader that checks
+    // the count first and then the queue never finds both empty too early.
+    std::size_t queuedWhenDone = 0;
+    ASSERT_TRUE(testframes::waitFor([&] {
+        if (Request::inFlightCount() != before) {
+            return false;
+        }
+        queuedWhenDone = DelegateProxy::sharedProxy()->pendingCount();
+        return true;
+    }));
+    EXPECT_EQ(2u, queuedWhenDone);
+    eng::Stage::instance()->frame(1.f / 60.f);
+    EXPECT_EQ((std::vector<std::string>{"willSend:4", "finish:4"}), kinds(delegate.events));
+}
+
 // A delegate that destroys another delegate from inside a callback of the same frame.
 class DestroyingDelegate : public RecordingDelegate {
 public:
