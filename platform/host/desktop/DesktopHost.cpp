@@ -96,6 +96,14 @@ bool parseFloat(const std::string& s, float& out) {
     return true;
 }
 
+Json::Value list(std::initializer_list<Json::Value> values) {
+    Json::Value out(Json::arrayValue);
+    for (const Json::Value& v : values) {
+        out.append(v);
+    }
+    return out;
+}
+
 bool fail(std::string* error, const std::string& why) {
     if (error) {
         *error = why;
@@ -126,13 +134,9 @@ DesktopHost::DesktopHost(DesktopHostConfig config) : _config(std::move(config)) 
 
 DesktopHost::~DesktopHost() = default;
 
-void DesktopHost::logLine(const std::string& line) {
-    _log.write(line);
-}
-
 void DesktopHost::logCallback(const std::string& classPath, const std::string& callback,
-                              const std::string& args) {
-    logLine("callback " + shortName(classPath) + "." + callback + (args.empty() ? "" : " " + args));
+                              const Json::Value& args, const Json::Value& result) {
+    _log.callback(classPath, callback, args, result);
 }
 
 void DesktopHost::define(const std::string& classPath, const std::string& method,
@@ -374,17 +378,15 @@ const DesktopHost::Method* DesktopHost::findMethod(const std::string& classPath,
 std::optional<HostValue> DesktopHost::invoke(const std::string& classPath, DesktopObject* self,
                                              const std::string& method, const std::string& descriptor,
                                              const Args& args) {
-    const std::string who =
-        shortName(classPath) + (self ? "#" + std::to_string(self->serial()) : "") + "." + method;
+    const int object = self ? self->serial() : HostLog::kNoObject;
     std::lock_guard<std::recursive_mutex> lock(_mutex);
     const Method* m = findMethod(classPath, method);
     // Like the JVM, a method is found by its name and descriptor together.
     if (!m || m->descriptor != descriptor) {
-        logLine("missing " + who);
+        _log.missing(classPath, object, method);
         return std::nullopt;
     }
-    const std::string formatted = HostLog::format(args);
-    logLine("call " + who + (formatted.empty() ? "" : " " + formatted));
+    _log.call(classPath, object, method, args);
     return m->run(self, args);
 }
 
@@ -398,7 +400,7 @@ std::optional<HostValue> DesktopHost::callMethod(const HostObject& object, const
     // Objects of another back end are not ours to call.
     auto* self = dynamic_cast<DesktopObject*>(const_cast<HostObject*>(&object));
     if (!self) {
-        logLine("missing " + object.className() + "." + method);
+        _log.missing(object.className(), HostLog::kNoObject, method);
         return std::nullopt;
     }
     return invoke(self->className(), self, method, descriptor, args);
@@ -413,11 +415,11 @@ std::optional<std::vector<unsigned char>> DesktopHost::readAsset(const HostObjec
     const std::string file = resourcePath(path);
     std::ifstream in(file, std::ios::binary);
     if (file.empty() || !in || fs::is_directory(file)) {
-        logLine("asset " + HostLog::quote(path) + " unreadable");
+        _log.note(HostClasses::kAssetManager, "readAsset", "unreadable", list({path}));
         return std::nullopt;
     }
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    logLine("asset " + HostLog::quote(path) + " " + std::to_string(bytes.size()) + " bytes");
+    _log.note(HostClasses::kAssetManager, "readAsset", std::to_string(bytes.size()) + " bytes", list({path}));
     return bytes;
 }
 
@@ -460,23 +462,24 @@ void DesktopHost::openURL(const std::string& url) {
     const char* wayland = _config.getenv("WAYLAND_DISPLAY");
     const bool display = (x11 && *x11) || (wayland && *wayland);
     if (!display) {
-        logLine("openURL no display: not opened");
+        _log.note(HostClasses::kActivity, "openURL", "no display: not opened", list({url}));
         return;
     }
     // A leading '-' would reach xdg-open as an option, not as an address.
     if (url.empty() || url[0] == '-') {
-        logLine("openURL refused " + HostLog::quote(url));
+        _log.note(HostClasses::kActivity, "openURL", "refused", list({url}));
         return;
     }
     const bool started = _config.launch({"xdg-open", url});
-    logLine(std::string("openURL xdg-open ") + (started ? "started" : "could not start"));
+    _log.note(HostClasses::kActivity, "openURL", started ? "xdg-open started" : "xdg-open could not start",
+              list({url}));
 }
 
 void DesktopHost::setWallpaper(const std::string& path) {
     const std::string source = resourcePath(path);
     std::error_code ec;
     if (source.empty() || !fs::is_regular_file(source, ec)) {
-        logLine("setWallpaper " + HostLog::quote(path) + " not a packaged picture");
+        _log.note(HostClasses::kAndroidUtils, "setWallpaper", "not a packaged picture", list({path}));
         return;
     }
     const fs::path target = fs::path(_config.dataDir) / "wallpaper.png";
@@ -488,17 +491,18 @@ void DesktopHost::setWallpaper(const std::string& path) {
     }
     if (ec) {
         fs::remove(partial, ec);
-        logLine("setWallpaper " + HostLog::quote(path) + " could not be written");
+        _log.note(HostClasses::kAndroidUtils, "setWallpaper", "could not be written", list({path}));
         return;
     }
-    logLine("setWallpaper wrote " + HostLog::quote(target.string()));
+    _log.note(HostClasses::kAndroidUtils, "setWallpaper", "wrote", list({path, target.string()}));
 }
 
 void DesktopHost::shareImage(const std::vector<int32_t>& pixels, int width, int height) {
     if (width <= 0 || height <= 0 ||
         pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
-        logLine("shareImage refused: " + std::to_string(pixels.size()) + " pixels for " +
-                std::to_string(width) + "x" + std::to_string(height));
+        _log.note(HostClasses::kAndroidUtils, "shareImage",
+                  "refused: " + std::to_string(pixels.size()) + " pixels for " + std::to_string(width) + "x" +
+                      std::to_string(height));
         return;
     }
     std::error_code ec;
@@ -511,10 +515,10 @@ void DesktopHost::shareImage(const std::vector<int32_t>& pixels, int width, int 
     }
     const std::vector<uint32_t> argb(pixels.begin(), pixels.end());
     if (!PngFile::writeARGB(target.string(), argb, width, height)) {
-        logLine("shareImage could not write " + HostLog::quote(target.string()));
+        _log.note(HostClasses::kAndroidUtils, "shareImage", "could not write", list({target.string()}));
         return;
     }
-    logLine("shareImage wrote " + HostLog::quote(target.string()));
+    _log.note(HostClasses::kAndroidUtils, "shareImage", "wrote", list({target.string()}));
 }
 
 std::shared_ptr<DesktopObject> DesktopHost::newestWebView() const {
@@ -556,7 +560,7 @@ bool DesktopHost::inject(const std::string& callback, const std::vector<std::str
         if (name != native) {
             return false;
         }
-        logCallback(cls, native, "");
+        logCallback(cls, native, list({}));
         (cb->*deliver)();
         return true;
     };
@@ -594,7 +598,7 @@ bool DesktopHost::inject(const std::string& callback, const std::vector<std::str
                 }
             }
         }
-        logCallback(C::kBannerAd, name, "");
+        logCallback(C::kBannerAd, name, list({}));
         cb->nativeOnBannerAdLoad();
         return true;
     }
@@ -602,7 +606,7 @@ bool DesktopHost::inject(const std::string& callback, const std::vector<std::str
         if (!arity(2)) {
             return false;
         }
-        logCallback(C::kActivity, name, HostLog::quote(args[0]) + " " + HostLog::quote(args[1]));
+        logCallback(C::kActivity, name, list({args[0], args[1]}));
         cb->nativeSetCredentialsAfterRegister(args[0], args[1]);
         return true;
     }
@@ -611,7 +615,7 @@ bool DesktopHost::inject(const std::string& callback, const std::vector<std::str
             return false;
         }
         const std::string answer = cb->nativeGetLocalizedString(args[0]);
-        logCallback(C::kAndroidUtils, name, HostLog::quote(args[0]) + " -> " + HostLog::quote(answer));
+        logCallback(C::kAndroidUtils, name, list({args[0]}), answer);
         return true;
     }
     if (name == "nativeOnKeyboardInputTextChanged" || name == "nativeOnKeyboardInputDone") {
@@ -622,7 +626,7 @@ bool DesktopHost::inject(const std::string& callback, const std::vector<std::str
         if (!parseInt(args[0], id)) {
             return fail(error, callback + ": not an input id: " + args[0]);
         }
-        logCallback(C::kKeyboardInput, name, std::to_string(id));
+        logCallback(C::kKeyboardInput, name, list({id}));
         if (name == "nativeOnKeyboardInputDone") {
             cb->nativeOnKeyboardInputDone(id);
         } else {
@@ -638,7 +642,7 @@ bool DesktopHost::inject(const std::string& callback, const std::vector<std::str
         if (!parseFloat(args[0], heading)) {
             return fail(error, callback + ": not a heading: " + args[0]);
         }
-        logCallback(C::kCompassReader, name, HostLog::format({HostValue::ofFloat(heading)}));
+        logCallback(C::kCompassReader, name, list({static_cast<double>(heading)}));
         cb->nativeOnCompassUpdate(heading);
         return true;
     }
@@ -646,7 +650,7 @@ bool DesktopHost::inject(const std::string& callback, const std::vector<std::str
         if (!arity(1)) {
             return false;
         }
-        logCallback(C::kRadioPlayer, name, HostLog::quote(args[0]));
+        logCallback(C::kRadioPlayer, name, list({args[0]}));
         cb->nativeOnMetadataReceived(args[0]);
         return true;
     }
@@ -684,13 +688,13 @@ bool DesktopHost::inject(const std::string& callback, const std::vector<std::str
         }
         const char* cls = plainView ? C::kNativeWebView : C::kXWalkWebView;
         if (name == "nativeOnBeginLoad") {
-            logCallback(cls, name, "");
+            logCallback(cls, name, list({}));
             plainView ? cb->nativeWebViewOnBeginLoad() : cb->xwalkWebViewOnBeginLoad();
         } else if (name == "nativeOnEndLoad") {
-            logCallback(cls, name, success ? "true" : "false");
+            logCallback(cls, name, list({success}));
             plainView ? cb->nativeWebViewOnEndLoad(success) : cb->xwalkWebViewOnEndLoad(success);
         } else {
-            logCallback(cls, name, HostLog::quote(args[0]) + " " + HostLog::quote(args[1]));
+            logCallback(cls, name, list({args[0], args[1]}));
             cb->xwalkWebViewOnNativeCall(args[0], args[1]);
         }
         return true;
@@ -699,6 +703,14 @@ bool DesktopHost::inject(const std::string& callback, const std::vector<std::str
 }
 
 bool DesktopHost::typeText(const std::string& text) {
+    return changeShownText([&text](const std::string& before) { return before + text; });
+}
+
+bool DesktopHost::setText(const std::string& text) {
+    return changeShownText([&text](const std::string&) { return text; });
+}
+
+bool DesktopHost::changeShownText(const std::function<std::string(const std::string&)>& next) {
     int id = -1;
     std::string before;
     {
@@ -709,9 +721,9 @@ bool DesktopHost::typeText(const std::string& text) {
         }
         id = field->keyboardId;
         before = field->text;
-        field->text += text;
+        field->text = next(before);
     }
-    logCallback(HostClasses::kKeyboardInput, "nativeOnKeyboardInputTextChanged", std::to_string(id));
+    logCallback(HostClasses::kKeyboardInput, "nativeOnKeyboardInputTextChanged", list({id}));
     if (!HostCallbacks::sharedInstance()->nativeOnKeyboardInputTextChanged(id)) {
         std::lock_guard<std::recursive_mutex> lock(_mutex);
         for (const std::weak_ptr<DesktopObject>& w : _objects) {
@@ -720,7 +732,8 @@ bool DesktopHost::typeText(const std::string& text) {
                 o->text = before;
             }
         }
-        logLine("keyboard " + std::to_string(id) + " change refused");
+        _log.note(HostClasses::kKeyboardInput, "nativeOnKeyboardInputTextChanged", "change refused",
+                  list({id}));
     }
     return true;
 }
@@ -736,7 +749,7 @@ bool DesktopHost::keyboardDone() {
         id = field->keyboardId;
         field->active = false;
     }
-    logCallback(HostClasses::kKeyboardInput, "nativeOnKeyboardInputDone", std::to_string(id));
+    logCallback(HostClasses::kKeyboardInput, "nativeOnKeyboardInputDone", list({id}));
     HostCallbacks::sharedInstance()->nativeOnKeyboardInputDone(id);
     return true;
 }

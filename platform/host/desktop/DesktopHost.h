@@ -74,6 +74,10 @@ public:
     // Typing into the shown keyboard field: appends the text (undone when the library refuses it) and
     // reports the change. False when no field is shown.
     bool typeText(const std::string& text);
+    // The shown field's whole text changes to `text`, as when the device's keyboard replaces it (a
+    // suggestion taken, the field cleared); the previous text comes back when the library refuses the
+    // change. False when no field is shown.
+    bool setText(const std::string& text);
     // The field's done key: hides the shown field and reports it. False when no field is shown.
     bool keyboardDone();
 
@@ -103,8 +107,10 @@ private:
                                     const std::string& method, const std::string& descriptor,
                                     const std::vector<HostValue>& args);
     std::shared_ptr<DesktopObject> make(const std::string& classPath);
-    void logLine(const std::string& line);
-    void logCallback(const std::string& classPath, const std::string& callback, const std::string& args);
+    void logCallback(const std::string& classPath, const std::string& callback, const Json::Value& args,
+                     const Json::Value& result = Json::Value());
+    // The shown field's text becomes next(text), reported to the library and undone when it refuses.
+    bool changeShownText(const std::function<std::string(const std::string&)>& next);
 
     // Host services.
     void openURL(const std::string& url);

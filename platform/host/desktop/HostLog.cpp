@@ -1,8 +1,19 @@
 #include "host/desktop/HostLog.h"
 
-#include <cstdio>
+#include <json/writer.h>
 
 #include "host/HostObject.h"
+#include "host/desktop/DesktopObject.h"
+
+namespace {
+
+// The last part of a class path, as the log names it.
+std::string shortName(const std::string& classPath) {
+    const size_t slash = classPath.rfind('/');
+    return slash == std::string::npos ? classPath : classPath.substr(slash + 1);
+}
+
+}  // namespace
 
 bool HostLog::open(const std::string& path) {
     std::lock_guard<std::mutex> lock(_mutex);
@@ -17,84 +28,105 @@ bool HostLog::isOpen() const {
     return _out.is_open();
 }
 
-void HostLog::write(const std::string& line) {
+Json::Value HostLog::record(const char* kind, const std::string& className, int object,
+                            const std::string& method) {
+    Json::Value r(Json::objectValue);
+    r["kind"] = kind;
+    r["class"] = shortName(className);
+    if (object != kNoObject) {
+        r["object"] = object;
+    }
+    r["method"] = method;
+    return r;
+}
+
+void HostLog::call(const std::string& className, int object, const std::string& method,
+                   const std::vector<HostValue>& args) {
+    Json::Value r = record("call", className, object, method);
+    Json::Value& list = r["args"] = Json::Value(Json::arrayValue);
+    for (const HostValue& v : args) {
+        list.append(toJson(v));
+    }
+    write(r);
+}
+
+void HostLog::missing(const std::string& className, int object, const std::string& method) {
+    write(record("missing", className, object, method));
+}
+
+void HostLog::callback(const std::string& className, const std::string& method, const Json::Value& args,
+                       const Json::Value& result) {
+    Json::Value r = record("callback", className, kNoObject, method);
+    r["args"] = args.isArray() ? args : Json::Value(Json::arrayValue);
+    if (!result.isNull()) {
+        r["result"] = result;
+    }
+    write(r);
+}
+
+void HostLog::note(const std::string& className, const std::string& method, const std::string& text,
+                   const Json::Value& args) {
+    Json::Value r = record("note", className, kNoObject, method);
+    r["text"] = text;
+    r["args"] = args.isArray() ? args : Json::Value(Json::arrayValue);
+    write(r);
+}
+
+Json::Value HostLog::toJson(const HostValue& v) {
+    switch (v.kind()) {
+        case HostValue::Kind::kVoid:
+            return Json::Value();
+        case HostValue::Kind::kBool:
+            return Json::Value(v.asBool());
+        case HostValue::Kind::kInt:
+            return Json::Value(v.asInt());
+        case HostValue::Kind::kFloat:
+            return Json::Value(static_cast<double>(v.asFloat()));
+        case HostValue::Kind::kString:
+            return Json::Value(v.asString());
+        case HostValue::Kind::kObject: {
+            HostObjectPtr o = v.asObject();
+            if (!o) {
+                return Json::Value();
+            }
+            Json::Value object(Json::objectValue);
+            object["class"] = shortName(o->className());
+            if (auto* own = dynamic_cast<const DesktopObject*>(o.get())) {
+                object["object"] = own->serial();
+            }
+            return object;
+        }
+        case HostValue::Kind::kIntArray: {
+            // Pictures go through as pixel arrays: their size says enough.
+            Json::Value summary(Json::objectValue);
+            summary["ints"] = static_cast<Json::UInt64>(v.asIntArray().size());
+            return summary;
+        }
+        case HostValue::Kind::kStringArray: {
+            Json::Value list(Json::arrayValue);
+            for (const std::string& s : v.asStringArray()) {
+                list.append(s);
+            }
+            return list;
+        }
+    }
+    return Json::Value();
+}
+
+std::string HostLog::line(const Json::Value& record) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    // Everything beyond ASCII is written as \u escapes, so that a text that is not valid UTF-8 comes out
+    // as replacement characters instead of making the line unreadable.
+    builder["emitUTF8"] = false;
+    return Json::writeString(builder, record);
+}
+
+void HostLog::write(const Json::Value& record) {
+    const std::string text = line(record);
     std::lock_guard<std::mutex> lock(_mutex);
     if (_out.is_open()) {
-        _out << line << '\n';
+        _out << text << '\n';
         _out.flush();
     }
-}
-
-std::string HostLog::quote(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out + "\"";
-}
-
-std::string HostLog::format(const std::vector<HostValue>& values) {
-    std::string out;
-    for (const HostValue& v : values) {
-        if (!out.empty()) {
-            out += ' ';
-        }
-        switch (v.kind()) {
-            case HostValue::Kind::kVoid:
-                out += "null";
-                break;
-            case HostValue::Kind::kBool:
-                out += v.asBool() ? "true" : "false";
-                break;
-            case HostValue::Kind::kInt:
-                out += std::to_string(v.asInt());
-                break;
-            case HostValue::Kind::kFloat: {
-                char buf[32];
-                std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v.asFloat()));
-                out += buf;
-                break;
-            }
-            case HostValue::Kind::kString:
-                out += quote(v.asString());
-                break;
-            case HostValue::Kind::kObject: {
-                HostObjectPtr o = v.asObject();
-                out += o ? "<" + o->className() + ">" : "null";
-                break;
-            }
-            case HostValue::Kind::kIntArray:
-                out += "[" + std::to_string(v.asIntArray().size()) + " ints]";
-                break;
-            case HostValue::Kind::kStringArray: {
-                out += '[';
-                bool first = true;
-                for (const std::string& s : v.asStringArray()) {
-                    out += (first ? "" : ",") + quote(s);
-                    first = false;
-                }
-                out += ']';
-                break;
-            }
-        }
-    }
-    return out;
 }

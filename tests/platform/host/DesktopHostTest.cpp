@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,12 +24,27 @@
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/PngFile.h"
 
+namespace Json {
+// Readable failure messages for log records.
+void PrintTo(const Value& value, std::ostream* os) {
+    *os << value.toStyledString();
+}
+}  // namespace Json
+
 namespace fs = std::filesystem;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
+
+Json::Value json(const std::string& text) {
+    Json::Value v;
+    std::string errors;
+    std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &v, &errors)) << text << ": " << errors;
+    return v;
+}
 
 class DesktopHostTest : public ::testing::Test {
 protected:
@@ -82,13 +99,15 @@ protected:
         ss << in.rdbuf();
         return ss.str();
     }
-    std::vector<std::string> logLines() const {
-        std::vector<std::string> lines;
+    // Every line of the host log is one JSON object.
+    std::vector<Json::Value> logRecords() const {
+        std::vector<Json::Value> records;
         std::ifstream in(dir / "host.log");
         for (std::string line; std::getline(in, line);) {
-            lines.push_back(line);
+            records.push_back(json(line));
+            EXPECT_TRUE(records.back().isObject()) << line;
         }
-        return lines;
+        return records;
     }
 
     fs::path dir;
@@ -105,13 +124,38 @@ TEST_F(DesktopHostTest, OpenURLStartsXdgOpenOnlyWithADisplayAndLogsEitherWay) {
     EXPECT_TRUE(HostActivity::openURL("--help"));
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_THAT(launched[0], ElementsAre("xdg-open", "http://example.test/?a=1&b=$(x)"));
-    EXPECT_THAT(logLines(), ElementsAre("call Tarvelo.openURL \"http://example.test/?a=1&b=$(x)\"",
-                                        "openURL xdg-open started", "call Tarvelo.openURL \"--help\"",
-                                        "openURL refused \"--help\""));
+    EXPECT_THAT(
+        logRecords(),
+        ElementsAre(
+            json(
+                R"j({"kind":"call","class":"Tarvelo","method":"openURL","args":["http://example.test/?a=1&b=$(x)"]
+})j"),
+            json(R"j({"kind":"note","class":"Tarvelo","method":"openURL","text":"xdg-open started",
+                     "args":["http://example.test/?a=1&b=$(x)"]
+})j"),
+            json(R"j({"kind":"call","class":"Tarvelo","method":"openURL","args":["--help"]})j"),
+            json(
+                R"j({"kind":"note","class":"Tarvelo","method":"openURL","text":"refused","args":["--help"]})j")));
     start({{"DISPLAY", ""}});  // set but empty: no display
     HostActivity::openURL("http://x.test");
     EXPECT_EQ(launched.size(), 1u);
-    EXPECT_THAT(logLines(), Contains("openURL no display: not opened"));
+    EXPECT_THAT(logRecords(), Contains(json(R"j({"kind":"note","class":"Tarvelo","method":"openURL",
+                                  "text":"no display: not opened","args":["http://x.test"]})j")));
+}
+
+TEST_F(DesktopHostTest, TextFromOutsideStaysInsideItsOwnLogLine) {
+    start();
+    // A line break, quotes and a forged record, a control character and bytes that are not UTF-8.
+    const std::string hostile = "http://x.test/\n{\"kind\":\"call\"}\"\\\x01\xff\xc3";
+    HostActivity::openURL(hostile);
+    AndroidUtils::setWallpaper(hostile);
+    const std::vector<Json::Value> records = logRecords();
+    // openURL with its note, getAndroidUtils, setWallpaper with its note: five lines, no more.
+    ASSERT_EQ(records.size(), 5u);
+    const std::string replaced = "http://x.test/\n{\"kind\":\"call\"}\"\\\x01\uFFFD\uFFFD";
+    EXPECT_EQ(records[0]["args"][0].asString(), replaced);
+    EXPECT_EQ(records[4]["kind"].asString(), "note");
+    EXPECT_EQ(records[4]["args"][0].asString(), replaced);
 }
 
 TEST_F(DesktopHostTest, RemovedMethodsAreMissingAndTheConnectionQueryThenAnswersTrue) {
@@ -127,8 +171,16 @@ TEST_F(DesktopHostTest, RemovedMethodsAreMissingAndTheConnectionQueryThenAnswers
     HostWebView view(HostWebView::kMMO);
     EXPECT_FALSE(view.updateURL("http://world.test"));
     EXPECT_TRUE(view.enableScroll(false));
-    EXPECT_THAT(logLines(), Contains("missing Tarvelo.isConnectionAvailable"));
-    EXPECT_THAT(logLines(), Contains(HasSubstr("missing MMOWebView#")));
+    const std::vector<Json::Value> records = logRecords();
+    EXPECT_THAT(records,
+                Contains(json(R"j({"kind":"missing","class":"Tarvelo","method":"isConnectionAvailable"})j")));
+    // Calls on an object name it by its serial number.
+    const auto missingURL = std::find_if(records.begin(), records.end(), [](const Json::Value& r) {
+        return r["kind"] == "missing" && r["method"] == "fromNativeUpdateURL";
+    });
+    ASSERT_NE(missingURL, records.end());
+    EXPECT_EQ((*missingURL)["class"].asString(), "MMOWebView");
+    EXPECT_TRUE((*missingURL)["object"].isInt());
 }
 
 TEST_F(DesktopHostTest, UtilitiesAnswerTheBuildVersionsAndDensity) {
@@ -138,9 +190,13 @@ TEST_F(DesktopHostTest, UtilitiesAnswerTheBuildVersionsAndDensity) {
     EXPECT_EQ(AndroidUtils::getDensity(), 2.f);
     Analytics::sharedAnalytics()->trackEvent(Analytics::kCategoryUser, Analytics::kActionClick,
                                              "crear usuario");
-    EXPECT_THAT(logLines(),
-                Contains(::testing::AllOf(HasSubstr("call Analytics#"),
-                                          HasSubstr(".trackEvent \"usuario\" \"click\" \"crear usuario\""))));
+    std::vector<Json::Value> records = logRecords();
+    ASSERT_FALSE(records.empty());
+    Json::Value last = records.back();
+    EXPECT_TRUE(last["object"].isInt());
+    last.removeMember("object");
+    EXPECT_EQ(last, json(R"j({"kind":"call","class":"Analytics","method":"trackEvent",
+                             "args":["usuario","click","crear usuario"]})j"));
 }
 
 TEST_F(DesktopHostTest, WallpapersAreCopiedIntoTheDataDirectoryFromThePackageOnly) {
@@ -154,7 +210,8 @@ TEST_F(DesktopHostTest, WallpapersAreCopiedIntoTheDataDirectoryFromThePackageOnl
         EXPECT_EQ(read(dir / "data/wallpaper.png"), "PNGDATA") << bad;
     }
     EXPECT_TRUE(AndroidUtils::setWallpaper((dir / "res/wallpapers/hd/12.png").string()));  // absolute, inside
-    EXPECT_THAT(logLines(), Contains("setWallpaper \"../secret.txt\" not a packaged picture"));
+    EXPECT_THAT(logRecords(), Contains(json(R"j({"kind":"note","class":"AndroidUtils","method":"setWallpaper",
+                                                "text":"not a packaged picture","args":["../secret.txt"]})j")));
 }
 
 TEST_F(DesktopHostTest, SharedImagesBecomeNewPngFiles) {
@@ -179,7 +236,12 @@ TEST_F(DesktopHostTest, SharedImagesBecomeNewPngFiles) {
         host->callMethod(*utils, "shareImage", "([III)V",
                          {HostValue::ofIntArray({1, 2, 3}), HostValue::ofInt(2), HostValue::ofInt(2)}));
     EXPECT_FALSE(fs::exists(dir / "data/shared_3.png"));
-    EXPECT_THAT(logLines(), Contains("shareImage refused: 3 pixels for 2x2"));
+    const std::vector<Json::Value> records = logRecords();
+    ASSERT_GE(records.size(), 2u);
+    // Pixels are summarised by their count.
+    EXPECT_EQ(records[records.size() - 2]["args"], json(R"j([{"ints":3},2,2])j"));
+    EXPECT_EQ(records.back(), json(R"j({"kind":"note","class":"AndroidUtils","method":"shareImage",
+                                       "text":"refused: 3 pixels for 2x2","args":[]})j"));
 }
 
 TEST_F(DesktopHostTest, TheAssetManagerReadsBelowTheResourceRootOnly) {
@@ -215,11 +277,25 @@ TEST_F(DesktopHostTest, TypedTextReachesTheKeyboardListenerWhichMayRefuseIt) {
     EXPECT_TRUE(host->typeText("Olá"));
     EXPECT_TRUE(host->typeText("😀😀"));  // too long for the listener: undone
     EXPECT_EQ(field.getInput(), "Olá");
+    // Setting replaces the whole text, under the same refusal rule.
+    EXPECT_TRUE(host->setText("Oi"));
+    EXPECT_EQ(field.getInput(), "Oi");
+    EXPECT_TRUE(host->setText("123456"));
+    EXPECT_EQ(field.getInput(), "Oi");
+    EXPECT_TRUE(host->typeText("!"));
+    EXPECT_EQ(field.getInput(), "Oi!");
     EXPECT_TRUE(host->keyboardDone());
     EXPECT_FALSE(field.isActive());
+    EXPECT_FALSE(host->setText("late"));  // hidden again
     loop->runFrame();
-    EXPECT_THAT(listener.events, ElementsAre("changed 4 Olá", "changed 4 Olá😀😀", "done 4"));
-    EXPECT_THAT(logLines(), Contains("callback KeyboardInput.nativeOnKeyboardInputDone 4"));
+    EXPECT_THAT(listener.events, ElementsAre("changed 4 Olá", "changed 4 Olá😀😀", "changed 4 Oi",
+                                             "changed 4 123456", "changed 4 Oi!", "done 4"));
+    const std::vector<Json::Value> records = logRecords();
+    EXPECT_THAT(records, Contains(json(R"j({"kind":"callback","class":"KeyboardInput",
+                                           "method":"nativeOnKeyboardInputDone","args":[4]})j")));
+    EXPECT_THAT(records, Contains(json(R"j({"kind":"note","class":"KeyboardInput",
+                                           "method":"nativeOnKeyboardInputTextChanged","text":"change refused",
+                                           "args":[4]})j")));
 }
 
 struct ViewRecorder : HostCompassListener, HostBannerListener {
@@ -280,8 +356,13 @@ TEST_F(DesktopHostTest, InjectedCallbacksReachTheirSlotsAndUpdateTheStandIns) {
     loop->runFrame();
     EXPECT_THAT(rec.events, ElementsAre("heading 90", "banner loaded", "plain ok", "game begin",
                                         "game finishGame {\"params\":{}}", "plain failed"));
-    EXPECT_THAT(logLines(), Contains("callback CompassReader.nativeOnCompassUpdate 90"));
-    EXPECT_THAT(logLines(), Contains("callback XWalkNativeWebView.nativeOnBeginLoad"));
+    const std::vector<Json::Value> records = logRecords();
+    EXPECT_THAT(records, Contains(json(R"j({"kind":"callback","class":"CompassReader",
+                                           "method":"nativeOnCompassUpdate","args":[90.0]})j")));
+    EXPECT_THAT(records, Contains(json(R"j({"kind":"callback","class":"XWalkNativeWebView",
+                                           "method":"nativeOnBeginLoad","args":[]})j")));
+    EXPECT_THAT(records, Contains(json(R"j({"kind":"callback","class":"XWalkNativeWebView",
+                                           "method":"nativeOnNativeCall","args":["finishGame","{\"params\":{}}"]})j")));
 }
 
 TEST_F(DesktopHostTest, BadInjectionsAreRefusedWithAReason) {
