@@ -1,5 +1,6 @@
-// The home world, the app's heaviest screen: a generated 4096-point world of three depth layers (240
-// sprites from one 1024 x 1024 sheet, with hotspots) inside a real home scene.
+// The home world, the app's heaviest screen, inside a real home scene: a generated 4096-point world of
+// three depth layers (240 sprites from one 1024 x 1024 sheet, with hotspots), and the app's own world from
+// the resource pack when it has been built.
 //
 // BM_HomeScrollFrame: one frame while the world glides (update, parallax, clouds, visit) plus the software
 // renderer's draw, against the same sprites drawn as a static tree in the same run (home_over_static).
@@ -133,12 +134,25 @@ Pack& pack() {
     return p;
 }
 
+// The generated world, or the app's own world from the resource pack.
+bool g_packed = false;
+
+bool packAvailable() {
+    return std::filesystem::exists(std::string(TARVELO_PACK_DIR) + "/levels/main_lite.plhs");
+}
+
 void resetStage() {
     eng::Stage* stage = eng::Stage::instance();
     stage->reset();
     stage->viewport()->setFrameSize(eng::Sz(kWidth, kHeight));
     stage->viewport()->setDesign(eng::Sz(kWidth, kHeight), eng::Viewport::Fit::FixedHeight);
-    eng::Files::instance()->setPackageRoot(pack().dir + "/");
+    if (g_packed) {
+        eng::Files::instance()->setPackageRoot(std::string(TARVELO_PACK_DIR) + "/");
+        eng::Files::instance()->setSearchPaths({"spritehelper", "graphics/sd/sheets", "graphics/sd"});
+    } else {
+        eng::Files::instance()->setPackageRoot(pack().dir + "/");
+        eng::Files::instance()->setSearchPaths({});
+    }
     eng::Files::instance()->setWritableDir(pack().dir + "/");
     eng::Prefs::instance()->setFile(pack().dir + "/UserDefault.json");
 }
@@ -154,7 +168,7 @@ void cleanUp() {
 // A running home scene whose world has loaded and slid in; returns the longest frame of the load.
 HomeScene* openHome(double* loadSeconds, double* longestFrame) {
     const auto t0 = Clock::now();
-    HomeScene* home = HomeScene::create(pack().dir + "/world.plhs", "");
+    HomeScene* home = g_packed ? HomeScene::create() : HomeScene::create(pack().dir + "/world.plhs", "");
     eng::SceneRoot* scene = eng::SceneRoot::create();
     scene->addChild(home);
     eng::Stage::instance()->runFirst(scene);
@@ -176,6 +190,11 @@ HomeScene* openHome(double* loadSeconds, double* longestFrame) {
 }
 
 void BM_HomeLoad(benchmark::State& state) {
+    g_packed = state.range(0) != 0;
+    if (g_packed && !packAvailable()) {
+        state.SkipWithError("no resource pack");
+        return;
+    }
     double load = 0.0;
     double longest = 0.0;
     for (auto _ : state) {
@@ -198,7 +217,8 @@ void BM_HomeLoad(benchmark::State& state) {
     state.counters["load_ms"] = benchmark::Counter(load * 1e3 / static_cast<double>(state.iterations()));
     state.counters["longest_frame_ms"] = benchmark::Counter(longest * 1e3);
 }
-BENCHMARK(BM_HomeLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Argument 0: the generated world; 1: the packed world.
+BENCHMARK(BM_HomeLoad)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(0)->Arg(1);
 
 // The same sprites as a static tree: three groups of the world's sprites, nothing moving.
 eng::SceneRoot* staticCopy(HomeParallax* world) {
@@ -222,6 +242,11 @@ eng::SceneRoot* staticCopy(HomeParallax* world) {
 }
 
 void BM_HomeScrollFrame(benchmark::State& state) {
+    g_packed = state.range(0) != 0;
+    if (g_packed && !packAvailable()) {
+        state.SkipWithError("no resource pack");
+        return;
+    }
     std::unique_ptr<eng::Renderer> renderer = eng::Renderer::createHeadless(kWidth, kHeight);
     if (!renderer) {
         state.SkipWithError("no software renderer");
@@ -245,7 +270,7 @@ void BM_HomeScrollFrame(benchmark::State& state) {
     for (auto _ : state) {
         // Keep it gliding from one end to the other.
         const float x = world->getParallaxNode()->positionX();
-        if (x <= -(kWorldWidth - kWidth) + 1.f) {
+        if (x <= -(world->getParallaxTotalWidth() - kWidth) + 1.f) {
             direction = 1.f;
         } else if (x >= -1.f) {
             direction = -1.f;
@@ -273,6 +298,6 @@ void BM_HomeScrollFrame(benchmark::State& state) {
     SessionManager::instance()->endSession();
     cleanUp();
 }
-BENCHMARK(BM_HomeScrollFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeScrollFrame)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
 }  // namespace
