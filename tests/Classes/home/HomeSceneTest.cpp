@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,9 @@
 #include "app/LoadingLayer.h"
 #include "engine/PointerListener.h"
 #include "engine/SceneRoot.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/ImageNode.h"
+#include "engine/render/Renderer.h"
 #include "home/HomeParallax.h"
 #include "home/HomeScene.h"
 #include "home/ParallaxButtonTrigger.h"
@@ -299,9 +303,22 @@ TEST_F(HomeSceneTest, ThePackedWorldLoadsWithItsHotspotsAndZones) {
     ASSERT_NE(home->getSessionLabel()->parent(), nullptr);
     EXPECT_NE(home->getNewsBoard()->parent(), nullptr);
     EXPECT_EQ(home->getNewsBoard()->childCount(), 1u);  // the Spanish default picture
-    loop.seconds(2.5);
+    std::unique_ptr<eng::Renderer> renderer = eng::Renderer::createHeadless(1024, 768);
+    ASSERT_TRUE(renderer);
+    auto shot = [&](const std::string& name) {
+        renderer->renderStage();
+        eng::Ptr<eng::Bitmap> screen(renderer->readScreen());
+        EXPECT_TRUE(screen && screen->savePng(std::string(HOME_SCREENSHOTS) + "/" + name));
+    };
+    loop.seconds(1.0);
+    shot("home_rising.png");
+    loop.seconds(1.5);
     EXPECT_EQ(home->getLoadingLayer(), nullptr);
     EXPECT_EQ(world->positionY(), 0.f);
+    shot("home_world.png");
+    world->travelToZone(HomeParallax::kZoneRadio, false);
+    loop.frames(1);
+    shot("home_radio_zone.png");
 }
 
 TEST_F(HomeSceneTest, BackKeyOnTheHomeLeavesTheApp) {
