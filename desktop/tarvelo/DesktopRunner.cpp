@@ -17,6 +17,7 @@
 #include "service/DeploymentSettings.h"
 #include "tarvelo/AppLauncher.h"
 #include "tarvelo/DocumentScene.h"
+#include "tarvelo/KeyboardRouter.h"
 #include "tarvelo/MouseFingers.h"
 #include "tarvelo/RequestActivity.h"
 #include "tarvelo/ScenarioParser.h"
@@ -130,17 +131,7 @@ int DesktopRunner::run(const RunnerOptions& options) {
     }
     int status = 0;
     std::string why;
-    const bool started = options_.documentPath.empty() ? AppLauncher::start(why) : [&]() {
-        // A lone document finds its sprite documents and sheets where the app's start-up would look.
-        eng::Files::instance()->setSearchPaths(kDocumentSearchPaths);
-        eng::SceneRoot* scene = DocumentScene::create(options_.documentPath);
-        if (!scene) {
-            why = "--document " + options_.documentPath + ": cannot read the scene document";
-            return false;
-        }
-        eng::Stage::instance()->runFirst(scene);
-        return true;
-    }();
+    const bool started = startFirstScene(why);
     if (!started) {
         error_ = why;
         status = 2;
@@ -158,6 +149,29 @@ int DesktopRunner::run(const RunnerOptions& options) {
     }
     tearDown();
     return status;
+}
+
+bool DesktopRunner::startFirstScene(std::string& why) {
+    eng::SceneRoot* scene = nullptr;
+    if (firstScene_) {
+        scene = firstScene_();
+        if (!scene) {
+            why = "the first scene could not be made";
+            return false;
+        }
+    } else if (!options_.documentPath.empty()) {
+        // A lone document finds its sprite documents and sheets where the app's start-up would look.
+        eng::Files::instance()->setSearchPaths(kDocumentSearchPaths);
+        scene = DocumentScene::create(options_.documentPath);
+        if (!scene) {
+            why = "--document " + options_.documentPath + ": cannot read the scene document";
+            return false;
+        }
+    } else {
+        return AppLauncher::start(why);
+    }
+    eng::Stage::instance()->runFirst(scene);
+    return true;
 }
 
 bool DesktopRunner::setUp(std::string& error) {
@@ -206,6 +220,7 @@ bool DesktopRunner::setUp(std::string& error) {
     }
     HostCallbacks::sharedInstance()->setFrameLoop(std::make_shared<EngineFrameLoop>());
     HostBridge::sharedInstance()->setBackend(host_);
+    keyboard_ = std::make_unique<KeyboardRouter>(*host_);
     mouse_ = std::make_unique<MouseFingers>(options_.windowWidth, options_.windowHeight);
     return openScreen(error);
 }
@@ -248,6 +263,7 @@ void DesktopRunner::tearDown() {
     eng::Stage::instance()->reset();
     eng::ReleasePool::current().drain();
     painter_ = HostViewPainter();
+    keyboard_.reset();
     if (host_) {
         HostBridge::sharedInstance()->setBackend(nullptr);
         HostCallbacks::sharedInstance()->resetSlots();
@@ -340,7 +356,7 @@ bool DesktopRunner::hostCallback(const std::string& name, const std::vector<std:
 }
 
 bool DesktopRunner::typeText(const std::string& text, std::string& error) {
-    if (!host_->typeText(text)) {
+    if (!keyboard_->replace(text)) {
         error = "text: no keyboard input is shown";
         return false;
     }
@@ -348,7 +364,7 @@ bool DesktopRunner::typeText(const std::string& text, std::string& error) {
 }
 
 bool DesktopRunner::keyboardDone(std::string& error) {
-    if (!host_->keyboardDone()) {
+    if (!keyboard_->done()) {
         error = "done: no keyboard input is shown";
         return false;
     }
@@ -433,7 +449,15 @@ void DesktopRunner::handleEvent(const SDL_Event& event, bool scripted) {
                 saveWindowShot();
                 return;
             }
-            if (scripted || event.key.repeat) {
+            if (scripted) {
+                return;
+            }
+            // Held down, it keeps deleting, as a keyboard's does.
+            if (event.key.keysym.sym == SDLK_BACKSPACE) {
+                keyboard_->backspace();
+                return;
+            }
+            if (event.key.repeat) {
                 return;
             }
             switch (event.key.keysym.sym) {
@@ -443,7 +467,7 @@ void DesktopRunner::handleEvent(const SDL_Event& event, bool scripted) {
                     break;
                 case SDLK_RETURN:
                 case SDLK_KP_ENTER:
-                    host_->keyboardDone();
+                    keyboard_->done();
                     break;
                 case SDLK_LEFT:
                 case SDLK_RIGHT:
@@ -468,8 +492,8 @@ void DesktopRunner::handleEvent(const SDL_Event& event, bool scripted) {
             }
             return;
         case SDL_TEXTINPUT:
-            if (!scripted && host_->shownKeyboardId() >= 0) {
-                host_->typeText(event.text.text);
+            if (!scripted) {
+                keyboard_->type(event.text.text);
             }
             return;
         case SDL_MOUSEBUTTONDOWN:

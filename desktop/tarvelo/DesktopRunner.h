@@ -4,17 +4,20 @@
 #include "tarvelo/RunnerOptions.h"
 #include "tarvelo/ScenarioTarget.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class DesktopHost;
+class KeyboardRouter;
 class MouseFingers;
 struct SDL_Window;
 union SDL_Event;
 
 namespace eng {
 class Renderer;
-}
+class SceneRoot;
+}  // namespace eng
 
 // The desktop runner: sets up the engine, the Linux host, the settings and a window or a headless
 // renderer, starts the app (AppLauncher) or a lone scene document, then runs the scenario or, in a
@@ -31,6 +34,9 @@ public:
     // options or files it could not use before starting.
     int run(const RunnerOptions& options);
     const std::string& error() const { return error_; }
+    // Makes the run's first scene instead of the app, the demo or --document, once the engine and the
+    // host are set up; for tests that drive a scene of their own. A null scene fails the run.
+    void setFirstScene(std::function<eng::SceneRoot*()> make) { firstScene_ = std::move(make); }
 
     // The defaults of the paths the options leave empty.
     static std::string defaultDataDir();
@@ -52,6 +58,8 @@ public:
 
 private:
     bool setUp(std::string& error);
+    // The test's scene, the lone document or the app (or its demo).
+    bool startFirstScene(std::string& why);
     bool openScreen(std::string& error);
     void tearDown();
     // One frame of `dt` seconds; in a window it is also drawn and shown.
@@ -67,6 +75,8 @@ private:
     std::shared_ptr<DesktopHost> host_;
     std::unique_ptr<eng::Renderer> renderer_;
     std::unique_ptr<MouseFingers> mouse_;
+    std::unique_ptr<KeyboardRouter> keyboard_;
+    std::function<eng::SceneRoot*()> firstScene_;
     HostViewPainter painter_;
     SDL_Window* window_ = nullptr;
     bool sdlVideo_ = false;

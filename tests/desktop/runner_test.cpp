@@ -1,6 +1,12 @@
+#include "Classes/net/ServiceStandIn.h"
 #include "engine/Ptr.h"
+#include "engine/SceneRoot.h"
+#include "engine/controls/InputBox.h"
+#include "engine/controls/InputBoxListener.h"
 #include "engine/render/Bitmap.h"
 #include "engine/testing/Loop.h"
+#include "net/MainThreadRequestAsyncDelegate.h"
+#include "net/Request.h"
 #include "tarvelo/DesktopRunner.h"
 
 #include <gtest/gtest.h>
@@ -186,11 +192,90 @@ TEST_F(RunnerTest, HostCallbacksAndKeysReachTheHostLog) {
     o.hostLogFile = dir_.file("logs/host.log");
     std::string error;
     ASSERT_EQ(run(o, &error), 0) << error;
-    const std::string log = readFile(o.hostLogFile);
-    for (const char* callback : {"nativeOnCompassUpdate", "nativeOnBackKeyPressed",
-                                 "nativeOnWillEnterBackground", "nativeOnDidEnterForeground"}) {
-        EXPECT_NE(log.find(callback), std::string::npos) << callback << " in\n" << log;
+    // One JSON object per line; the callbacks in the order the scenario gave them.
+    std::vector<std::string> callbacks;
+    std::istringstream log(readFile(o.hostLogFile));
+    for (std::string line; std::getline(log, line);) {
+        Json::Value record;
+        std::istringstream in(line);
+        ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &record, nullptr)) << line;
+        if (record["kind"] == "callback") {
+            callbacks.push_back(record["class"].asString() + "." + record["method"].asString());
+        }
     }
+    EXPECT_EQ(callbacks, (std::vector<std::string>{
+                             "CompassReader.nativeOnCompassUpdate", "Tarvelo.nativeOnBackKeyPressed",
+                             "Tarvelo.nativeOnWillEnterBackground", "Tarvelo.nativeOnDidEnterForeground"}));
+}
+
+// Results of one request as the screen that sent it sees them.
+struct RequestRecorder : httphelper::MainThreadRequestAsyncDelegate {
+    void onMainThreadRequestFinish(long, const httphelper::Response& response) override {
+        finished.push_back(std::string(response.body.begin(), response.body.end()));
+    }
+    std::vector<std::string> finished;
+};
+
+TEST_F(RunnerTest, SettleWaitsForARequestStillOnItsWay) {
+    ServiceStandIn service;
+    ASSERT_TRUE(service.running());
+    Json::Value slow;
+    slow["path"] = "/slow";
+    slow["status"] = 200;
+    slow["body"] = "late";
+    slow["delay"] = 0.5;
+    ASSERT_TRUE(service.fault(slow));
+
+    RequestRecorder recorder;
+    DesktopRunner runner;
+    runner.setFirstScene([&]() {
+        httphelper::Request request;
+        EXPECT_TRUE(request.init(service.base() + "/slow", {}, 5, httphelper::Request::kMethodGet));
+        EXPECT_TRUE(request.sendAsync(1, &recorder));
+        return eng::SceneRoot::create();
+    });
+    ASSERT_EQ(runner.run(headless("settle 10\n")), 0) << runner.error();
+    // The transfer had no result queued for most of its half second: settle waited for the transfer.
+    EXPECT_EQ(recorder.finished, std::vector<std::string>{"late"});
+    EXPECT_EQ(httphelper::Request::inFlightCount(), 0);
+}
+
+struct BoxEvents : eng::InputBoxListener {
+    void editingBegan(eng::InputBox*) override { events.push_back("began"); }
+    void editingEnded(eng::InputBox*) override { events.push_back("ended"); }
+    void textChanged(eng::InputBox*, const std::string& text) override {
+        events.push_back("changed " + text);
+    }
+    void returned(eng::InputBox*) override { events.push_back("returned"); }
+    std::vector<std::string> events;
+};
+
+TEST_F(RunnerTest, ScenarioTapsAnEditBoxSetsItsTextAndFinishesIt) {
+    BoxEvents listener;
+    eng::Ptr<eng::InputBox> box;
+    DesktopRunner runner;
+    runner.setFirstScene([&]() {
+        eng::SceneRoot* scene = eng::SceneRoot::create();
+        box = eng::InputBox::create(eng::Sz(300, 60));
+        box->setMode(eng::InputBox::Mode::SingleLine);
+        box->setListener(&listener);
+        // The middle of the design area: pixel (400, 300) of the 800x600 window.
+        box->setPosition(eng::P2(512, 384));
+        scene->addChild(box.get());
+        return scene;
+    });
+    // `text` replaces what the box holds, it does not append.
+    ASSERT_EQ(runner.run(headless("tap 400 300\n"
+                                  "text \"hola\"\n"
+                                  "text \"sí\"\n"
+                                  "done\n")),
+              0)
+        << runner.error();
+    EXPECT_EQ(box->text(), "sí");
+    EXPECT_EQ(listener.events,
+              (std::vector<std::string>{"began", "changed hola", "changed hol", "changed ho", "changed h",
+                                        "changed ", "changed sí", "returned", "ended"}));
+    box->setListener(nullptr);
 }
 
 TEST_F(RunnerTest, ACommandThatFailsEndsTheRunAtItsLine) {
