@@ -143,6 +143,17 @@ TEST_F(LoadingLayerTest, AParentThatGoesAwayTakesTheInstanceWithIt) {
     EXPECT_EQ(screen->touches, 1);
 }
 
+TEST_F(LoadingLayerTest, OnAScreenOfItsOwnItStillSwallowsEveryTouch) {
+    LoadingLayer::show(screen, false, "");
+    ASSERT_NE(LoadingLayer::current(), nullptr);
+    EXPECT_EQ(LoadingLayer::current()->parent(), screen);
+    loop->tap(0, eng::P2(300.f, 300.f));
+    EXPECT_EQ(screen->touches, 0);
+    LoadingLayer::dismiss(false);
+    loop->tap(0, eng::P2(300.f, 300.f));
+    EXPECT_EQ(screen->touches, 1);
+}
+
 TEST_F(LoadingLayerTest, TheScreenThatAskedDismissesItWhenItLeaves) {
     auto* next = eng::make<Screen>();
     eng::Stage::instance()->push(next->baseScene());
