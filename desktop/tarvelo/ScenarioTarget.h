@@ -25,7 +25,10 @@ public:
     // A host callback by its native name with the scenario's words.
     virtual bool hostCallback(const std::string& name, const std::vector<std::string>& args,
                               std::string& error) = 0;
+    // The active keyboard input (the engine's focused edit box, else the host's field) takes `text` as its
+    // whole text and reports the change; false when no input is active.
     virtual bool typeText(const std::string& text, std::string& error) = 0;
+    // The active input's done key.
     virtual bool keyboardDone(std::string& error) = 0;
     virtual bool screenshot(const std::string& path, std::string& error) = 0;
     virtual bool dump(const std::string& path, std::string& error) = 0;
