@@ -5,6 +5,7 @@
 #include <string>
 
 #include "account/AccessControl.h"
+#include "account/AccountPresenter.h"
 #include "account/AutoLoginHandler.h"
 #include "account/DialogLoginHandler.h"
 #include "account/PromptLoginDialog.h"
@@ -100,6 +101,10 @@ HomeScene::~HomeScene() {
     eng::Stage::instance()->input()->detach(_homeTouchListener.get());
     if (_observing) {
         SessionManager::instance()->removeObserver(this);
+    }
+    // A log-in dialog still up must not answer a handler that goes with the home.
+    if (_dialogLoginHandler->shownDialog() != AccountPresenter::kNoDialog) {
+        AccountPresenter::shared()->dismissDialog(_dialogLoginHandler->shownDialog());
     }
     _dialogLoginHandler->setDelegate(nullptr);
     _autoLoginHandler->setDelegate(nullptr);
