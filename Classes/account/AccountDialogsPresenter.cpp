@@ -40,6 +40,14 @@ void AccountDialogsPresenter::present(Dialog* dialog, eng::GraphNode* parent) {
 
 AccountPresenter::DialogId AccountDialogsPresenter::track(Dialog* dialog, DialogLoginHandler* handler,
                                                           eng::Counted* userObject) {
+    // Dialogs that closed without telling us (messages answer their own delegates) are let go here.
+    for (auto it = _shown.begin(); it != _shown.end();) {
+        if (it->second.dialog->parent() == nullptr && !it->second.dialog->isShown()) {
+            it = _shown.erase(it);
+        } else {
+            ++it;
+        }
+    }
     const DialogId id = ++_lastId;
     Shown& shown = _shown[id];
     shown.dialog = dialog;
