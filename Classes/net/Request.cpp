@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <system_error>
 
 #include "net/InFlightRequests.h"
@@ -14,6 +15,13 @@
 namespace httphelper {
 
 namespace {
+
+// libcurl rebuilds its version text in one static buffer at every curl_version() call, so two threads
+// configuring transfers at once would race on it: ask once.
+const char* userAgent() {
+    static const std::string agent = curl_version();
+    return agent.c_str();
+}
 
 // Addresses can come from service answers; nothing but web transfers may ever be started from them.
 constexpr const char* kAllowedProtocols = "http,https";
@@ -153,7 +161,7 @@ bool Request::applyOptions() {
     if (!ok(curl_easy_setopt(h, CURLOPT_URL, url_.c_str())) ||
         !ok(curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer_.get())) ||
         !ok(curl_easy_setopt(h, CURLOPT_HTTPAUTH, CURLAUTH_ANY)) ||
-        !ok(curl_easy_setopt(h, CURLOPT_USERAGENT, curl_version())) ||
+        !ok(curl_easy_setopt(h, CURLOPT_USERAGENT, userAgent())) ||
         !ok(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, timeoutSeconds_)) ||
         !ok(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L)) ||
         !ok(curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L)) ||
