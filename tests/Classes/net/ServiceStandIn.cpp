@@ -1,13 +1,16 @@
 #include "Classes/net/ServiceStandIn.h"
 
+#include <fcntl.h>
 #include <json/json.h>
 #include <openssl/evp.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -24,9 +27,11 @@ ServiceStandIn::ServiceStandIn(const std::vector<std::string>& extraArgs) {
         return;
     }
     dataDir_ = pattern;
+    // Close-on-exec, so a second server started by the same test process does not inherit the first
+    // one's stdin and keep it from seeing end-of-file.
     int in[2];
     int out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) {
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
         return;
     }
     std::vector<std::string> args = {
@@ -56,16 +61,25 @@ ServiceStandIn::ServiceStandIn(const std::vector<std::string>& extraArgs) {
         close(out[0]);
         return;
     }
-    FILE* stream = fdopen(out[0], "r");
-    char line[256];
-    if (stream != nullptr && fgets(line, sizeof line, stream) != nullptr) {
-        int port = 0;
-        if (std::sscanf(line, "LISTENING %d", &port) == 1) {
-            port_ = port;
+    // The first line names the port; a server that does not start within the bound leaves port_ 0.
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{out[0], POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) {
+            continue;
         }
+        char chunk[128];
+        const ssize_t n = read(out[0], chunk, sizeof chunk);
+        if (n <= 0) {
+            break;
+        }
+        line.append(chunk, static_cast<size_t>(n));
     }
-    if (stream != nullptr) {
-        fclose(stream);
+    close(out[0]);
+    int port = 0;
+    if (std::sscanf(line.c_str(), "LISTENING %d", &port) == 1) {
+        port_ = port;
     }
 }
 
@@ -76,7 +90,15 @@ ServiceStandIn::~ServiceStandIn() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         int status = 0;
-        waitpid(pid_, &status, 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid_, SIGKILL);  // a server stuck in its shutdown must not hang the test
+                waitpid(pid_, &status, 0);
+                break;
+            }
+            usleep(2000);
+        }
     }
     if (!dataDir_.empty()) {
         std::error_code ignored;
