@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "account/AccountDialogsPresenter.h"
 #include "app/FrameServices.h"
 #include "app/LaunchLayer.h"
 #include "app/TextureCacheCleaner.h"
@@ -50,6 +51,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     AppVersion::handleVersionChange();
 
     FrameServices::installOverlay();
+    AccountDialogsPresenter::install();
     stage->runFirst(LaunchLayer::scene());
     TextureCacheCleaner::sharedCleaner()->enable();
     return true;
