@@ -10,6 +10,7 @@
 #include "engine/controls/Device.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SurfaceCache.h"
 #include "host/EngineFrameLoop.h"
 #include "host/HostBridge.h"
 #include "host/HostCallbacks.h"
@@ -45,6 +46,8 @@ constexpr float kDesignWidth = 1024.f;
 constexpr float kDesignHeight = 768.f;
 // A slow real-time frame counts as this much at most, so that a stall does not leap the app ahead.
 constexpr float kMaxRealtimeStep = 0.25f;
+// A decode that takes longer than this is given up on for the frame, so a stuck loader cannot hang a run.
+constexpr double kDecodeWaitSeconds = 30.0;
 constexpr uint32_t kRandomSeed = 20150307;
 const std::vector<std::string> kDocumentSearchPaths = {"spritehelper", "graphics/sd/sheets", "graphics/sd",
                                                        "comics_creator/sd"};
@@ -295,6 +298,10 @@ void DesktopRunner::simulate(int count) {
         if (window_) {
             pumpEvents(true);
         }
+        // Simulated frames run as fast as they can, so a picture decoding on the loader thread would land
+        // after a frame count that depends on the machine. Letting each decode finish before the next frame
+        // makes it land on the same simulated frame every run.
+        eng::SurfaceCache::instance()->waitIdle(kDecodeWaitSeconds);
         step(ScenarioRunner::kFrameSeconds);
     }
 }

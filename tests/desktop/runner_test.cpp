@@ -1,9 +1,11 @@
 #include "Classes/net/ServiceStandIn.h"
 #include "engine/Ptr.h"
 #include "engine/SceneRoot.h"
+#include "engine/Stage.h"
 #include "engine/controls/InputBox.h"
 #include "engine/controls/InputBoxListener.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/SurfaceCache.h"
 #include "engine/testing/Loop.h"
 #include "net/MainThreadRequestAsyncDelegate.h"
 #include "net/Request.h"
@@ -238,6 +240,39 @@ TEST_F(RunnerTest, SettleWaitsForARequestStillOnItsWay) {
     // The transfer had no result queued for most of its half second: settle waited for the transfer.
     EXPECT_EQ(recorder.finished, std::vector<std::string>{"late"});
     EXPECT_EQ(httphelper::Request::inFlightCount(), 0);
+}
+
+TEST_F(RunnerTest, BackgroundDecodesLandOnTheSameSimulatedFrameEveryRun) {
+    // A picture big enough that its decode outlasts several frames run at full speed.
+    std::vector<uint8_t> noise(1200 * 900 * 4);
+    for (size_t i = 0; i < noise.size(); ++i) {
+        noise[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    }
+    eng::Ptr<eng::Bitmap> big(eng::Bitmap::createFromPixels(1200, 900, 4, noise.data()));
+    ASSERT_TRUE(big->savePng(dir_.file("big.png")));
+    std::vector<int> landedAt;
+    for (int run = 0; run < 2; ++run) {
+        int frames = 0;
+        int landed = -1;
+        DesktopRunner runner;
+        runner.setFirstScene([&]() {
+            eng::SceneRoot* scene = eng::SceneRoot::create();
+            scene->scheduleTick();
+            eng::SurfaceCache::instance()->removeKey(dir_.file("big.png"));
+            eng::SurfaceCache::instance()->loadAsync(dir_.file("big.png"), [&](eng::Surface* s) {
+                EXPECT_NE(s, nullptr);
+                landed = frames;
+            });
+            eng::Stage::instance()->scheduler()->every(
+                scene, [&](float) { ++frames; }, "count", 0.f);
+            return scene;
+        });
+        ASSERT_EQ(runner.run(headless("wait 0.2\n")), 0) << runner.error();
+        landedAt.push_back(landed);
+    }
+    EXPECT_GE(landedAt[0], 0);
+    EXPECT_EQ(landedAt[0], landedAt[1]);
+    EXPECT_LE(landedAt[0], 2);
 }
 
 struct BoxEvents : eng::InputBoxListener {
