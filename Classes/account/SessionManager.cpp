@@ -57,7 +57,7 @@ Session* SessionManager::startSession(const LoginDTO& record) {
     }
     UserDAO user = users->getUser(username);
     user.setLastAccessToken(record.accessToken);
-    user.setLastSessionDate(static_cast<long>(std::time(nullptr)));
+    user.setLastSessionDate(manager->nextSessionDate());
     session->friendsDao()->insertFriends(record.friendship.friends);
     manager->notifySessionStart(session);
     return session;
@@ -74,9 +74,18 @@ Session* SessionManager::startAnonymousSession() {
         profile.username = Session::kAnonymousUsername;
         users->insertUser(profile);
     }
-    users->getUser(Session::kAnonymousUsername).setLastSessionDate(static_cast<long>(std::time(nullptr)));
+    users->getUser(Session::kAnonymousUsername).setLastSessionDate(manager->nextSessionDate());
     manager->notifySessionStart(session);
     return session;
+}
+
+// The next start reads the latest session's user back, so dates are stamped in seconds but kept
+// strictly increasing: a login finished within the same second as the session before it must
+// still be the later one, or the next start may pick the earlier user.
+long SessionManager::nextSessionDate() {
+    const long now = static_cast<long>(std::time(nullptr));
+    const long latest = usersDao()->getLastSessionUser().getLastSessionDate();
+    return std::max(now, latest + 1);
 }
 
 void SessionManager::addObserver(SessionObserver* observer) {

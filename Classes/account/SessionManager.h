@@ -35,6 +35,7 @@ private:
     SessionManager();
     ~SessionManager();
     void makeCurrent(std::unique_ptr<Session> session);
+    long nextSessionDate();
 
     std::unique_ptr<Session> current_;
     std::unique_ptr<UsersDAO> usersDao_;

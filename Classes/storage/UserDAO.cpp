@@ -32,6 +32,11 @@ bool UserDAO::setLastAccessToken(const std::string& token) {
     return writeColumn(SQLValue(table_->lastAccessTokenField, stored));
 }
 
+long UserDAO::getLastSessionDate() const {
+    SQLValueSet row;
+    return readRow(row) ? static_cast<long>(row[table_->lastSessionDateField].getInt()) : 0;
+}
+
 bool UserDAO::setLastSessionDate(long date) {
     return isValid() && writeColumn(SQLValue(table_->lastSessionDateField, &date));
 }

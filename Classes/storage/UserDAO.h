@@ -16,6 +16,7 @@ public:
     std::string getUsername() const;
     std::string getLastAccessToken() const;
     bool setLastAccessToken(const std::string& token);
+    long getLastSessionDate() const;
     bool setLastSessionDate(long date);
     double getGems() const;
     bool setGems(double gems);

@@ -73,6 +73,19 @@ TEST_F(SessionManagerTest, SessionsReplaceEachOtherAndObserversHearEndThenStart)
     EXPECT_EQ(3u, observer.heard.size());
 }
 
+TEST_F(SessionManagerTest, TheLatestSessionIsTheLastStartedEvenWithinOneSecond) {
+    UsersDAO users;
+    SessionManager::startAnonymousSession();
+    ASSERT_NE(nullptr, SessionManager::startSession(record("ana")));
+    EXPECT_EQ("ana", users.getLastSessionUser().getUsername());
+    ASSERT_NE(nullptr, SessionManager::startSession(record("bob")));
+    EXPECT_EQ("bob", users.getLastSessionUser().getUsername());
+    SessionManager::startAnonymousSession();
+    EXPECT_EQ(Session::kAnonymousUsername, users.getLastSessionUser().getUsername());
+    ASSERT_NE(nullptr, SessionManager::startSession(record("ana")));
+    EXPECT_EQ("ana", users.getLastSessionUser().getUsername());
+}
+
 TEST_F(SessionManagerTest, AnonymousRowIsMadeOnceAndNeverListed) {
     SessionManager::startAnonymousSession();
     UsersDAO users;
