@@ -75,11 +75,10 @@ void SurfaceCache::loadAsync(const std::string& name, LoadCallback done, PixelFo
     std::lock_guard<std::mutex> lock(jobsMutex_);
     jobs_.push_back(Job{key, format, std::move(done)});
     if (!workerRunning_) {
-        if (worker_.joinable()) {
-            worker_.join();
-        }
+        // Detached: the thread only ever leaves work() once it has marked itself stopped under the lock, and
+        // the cache outlives it (it is never destroyed), so nothing needs to join it.
         workerRunning_ = true;
-        worker_ = std::thread([this] { work(); });
+        std::thread([this] { work(); }).detach();
     }
     jobsChanged_.notify_all();
 }
@@ -127,15 +126,8 @@ void SurfaceCache::work() {
 
 bool SurfaceCache::waitIdle(double seconds) {
     std::unique_lock<std::mutex> lock(jobsMutex_);
-    if (!jobsChanged_.wait_for(lock, std::chrono::duration<double>(seconds),
-                               [this] { return !workerRunning_; })) {
-        return false;
-    }
-    // The worker has left its loop; joining it here keeps finished threads from piling up unjoined.
-    if (worker_.joinable()) {
-        worker_.join();
-    }
-    return true;
+    return jobsChanged_.wait_for(lock, std::chrono::duration<double>(seconds),
+                                 [this] { return !workerRunning_; });
 }
 
 bool SurfaceCache::add(const std::string& key, Surface* surface) {

@@ -44,7 +44,7 @@ public:
     void clear();
     size_t size() const;
 
-    // Blocks until every queued decode has been posted to the drawing thread and the loader thread has ended,
+    // Blocks until every queued decode has been posted to the drawing thread and the loader has stopped,
     // or `seconds` passed; true when the loader is idle. For tests and shutdown.
     bool waitIdle(double seconds);
 
@@ -65,7 +65,6 @@ private:
     std::condition_variable jobsChanged_;
     std::deque<Job> jobs_;
     bool workerRunning_ = false;
-    std::thread worker_;
 };
 
 }  // namespace eng
