@@ -80,54 +80,41 @@ InputRouter::~InputRouter() {
     clear();
 }
 
-void InputRouter::attach(PointerListener* l, GraphNode* owner) {
-    if (!l || !owner || l->attached_) {
-        return;
+bool InputRouter::enlist(RoutedListener* l, GraphNode* owner, bool fixed, int priority) {
+    if (!l || l->attached_ || (!fixed && !owner)) {
+        return false;
     }
     l->retain();
     l->attached_ = true;
-    l->fixed_ = false;
-    l->owner_ = owner;
+    l->fixed_ = fixed;
+    l->priority_ = fixed ? priority : 0;
+    l->owner_ = fixed ? nullptr : owner;
     l->order_ = ++order_;
-    singles_.push_back(l);
+    return true;
+}
+
+void InputRouter::attach(PointerListener* l, GraphNode* owner) {
+    if (enlist(l, owner, false, 0)) {
+        singles_.push_back(l);
+    }
 }
 
 void InputRouter::attachFixed(PointerListener* l, int priority) {
-    if (!l || l->attached_) {
-        return;
+    if (enlist(l, nullptr, true, priority)) {
+        singles_.push_back(l);
     }
-    l->retain();
-    l->attached_ = true;
-    l->fixed_ = true;
-    l->priority_ = priority;
-    l->owner_ = nullptr;
-    l->order_ = ++order_;
-    singles_.push_back(l);
 }
 
 void InputRouter::attach(PointerGroupListener* l, GraphNode* owner) {
-    if (!l || !owner || l->attached_) {
-        return;
+    if (enlist(l, owner, false, 0)) {
+        groups_.push_back(l);
     }
-    l->retain();
-    l->attached_ = true;
-    l->fixed_ = false;
-    l->owner_ = owner;
-    l->order_ = ++order_;
-    groups_.push_back(l);
 }
 
 void InputRouter::attachFixed(PointerGroupListener* l, int priority) {
-    if (!l || l->attached_) {
-        return;
+    if (enlist(l, nullptr, true, priority)) {
+        groups_.push_back(l);
     }
-    l->retain();
-    l->attached_ = true;
-    l->fixed_ = true;
-    l->priority_ = priority;
-    l->owner_ = nullptr;
-    l->order_ = ++order_;
-    groups_.push_back(l);
 }
 
 void InputRouter::detach(PointerListener* l) {
@@ -277,7 +264,7 @@ void InputRouter::deliver(Phase phase, const std::vector<std::pair<int, P2>>& to
                 bool claimed = l->began(p, &ev);
                 if (claimed && l->attached_) {
                     claims_[p->id()].push_back(l);
-                    if (l->swallow_) {
+                    if (l->swallow()) {
                         swallowed = true;
                         break;
                     }

@@ -13,6 +13,7 @@ namespace eng {
 class GraphNode;
 class PointerListener;
 class PointerGroupListener;
+class RoutedListener;
 
 // Routes touches to listeners. Order for a new touch: fixed-priority listeners below 0 (lowest first), then
 // listeners bound to nodes of the running scene, topmost in draw order first, then fixed priorities >= 0;
@@ -50,6 +51,8 @@ public:
     void setSceneInputBlocked(bool blocked) { sceneBlocked_ = blocked; }
 
 private:
+    // Records the registration on the listener and retains it; false when it cannot be attached.
+    bool enlist(RoutedListener* listener, GraphNode* owner, bool fixed, int priority);
     std::vector<PointerListener*> singles_;
     std::vector<PointerGroupListener*> groups_;
     std::map<int, Pointer*> pointers_;
