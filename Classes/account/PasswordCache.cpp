@@ -6,7 +6,7 @@
 #include <cctype>
 #include <vector>
 
-#include "account/KeyStoreCipher.h"
+#include "storage/KeyStoreCipher.h"
 #include "storage/UsersDAO.h"
 
 namespace {

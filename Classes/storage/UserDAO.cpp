@@ -1,6 +1,6 @@
 #include "storage/UserDAO.h"
 
-#include "account/KeyStoreCipher.h"
+#include "storage/KeyStoreCipher.h"
 
 UserDAO::UserDAO(std::shared_ptr<UsersTable> table, std::shared_ptr<SQLDatabase> ownDatabase,
                  const std::string& username)

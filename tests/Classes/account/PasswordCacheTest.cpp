@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Classes/storage/StorageTestSupport.h"
-#include "account/KeyStoreCipher.h"
 #include "account/PasswordCache.h"
 #include "service/ProfileDTO.h"
+#include "storage/KeyStoreCipher.h"
 #include "storage/UsersDAO.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Classes/account/AccountTestSupport.h"
-#include "account/KeyStoreCipher.h"
 #include "storage/FriendsDAO.h"
+#include "storage/KeyStoreCipher.h"
 #include "storage/UsersDAO.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "account/KeyStoreCipher.h"
+#include "storage/KeyStoreCipher.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "account/KeyStoreCipher.h"
+#include "storage/KeyStoreCipher.h"
 
 #include <fcntl.h>
 #include <openssl/evp.h>
