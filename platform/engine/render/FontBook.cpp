@@ -64,7 +64,8 @@ FontBook::Face* FontBook::face(const std::string& font, int pixelSize) {
             f->face = nullptr;
         }
         f->fallback = true;
-        if (!missing_[font]) {
+        // A label made before its font is chosen asks with no name: that is not a missing font.
+        if (!font.empty() && !missing_[font]) {
             missing_[font] = true;
             logf("FontBook: cannot open font %s; using fallback metrics", font.c_str());
         }
