@@ -16,12 +16,8 @@ BaseLayer::BaseLayer() {
     _touchListener = eng::PointerListener::create();
     _touchListener->setSwallow(true);
     _touchListener->setEnabled(false);
-    _touchListener->began = [this](eng::Pointer* t, eng::PointerEvent* e) { return onLayerTouchBegan(t, e); };
-    _touchListener->moved = [this](eng::Pointer* t, eng::PointerEvent* e) { onLayerTouchMoved(t, e); };
-    _touchListener->ended = [this](eng::Pointer* t, eng::PointerEvent* e) { onLayerTouchEnded(t, e); };
-    _touchListener->cancelled = [this](eng::Pointer* t, eng::PointerEvent* e) {
-        onLayerTouchCancelled(t, e);
-    };
+    _touchListener->bind(this, &BaseLayer::onLayerTouchBegan, &BaseLayer::onLayerTouchMoved,
+                         &BaseLayer::onLayerTouchEnded, &BaseLayer::onLayerTouchCancelled);
 }
 
 BaseLayer::~BaseLayer() {

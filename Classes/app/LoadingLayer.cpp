@@ -95,12 +95,8 @@ bool LoadingLayer::init() {
 
     _touchListener = eng::PointerListener::create();
     _touchListener->setSwallow(true);
-    _touchListener->began = [this](eng::Pointer* t, eng::PointerEvent* e) { return touchBegan(t, e); };
-    _touchListener->moved = [this](eng::Pointer* t, eng::PointerEvent* e) { touchMoved(t, e); };
-    _touchListener->ended = [this](eng::Pointer* t, eng::PointerEvent* e) { touchEnded(t, e); };
-    _touchListener->cancelled = [this](eng::Pointer* t, eng::PointerEvent* e) {
-        overlayTouchCancelled(t, e);
-    };
+    _touchListener->bind(this, &LoadingLayer::touchBegan, &LoadingLayer::touchMoved,
+                         &LoadingLayer::touchEnded, &LoadingLayer::overlayTouchCancelled);
 
     fall(size.h * 0.5f);
     return true;

@@ -64,10 +64,8 @@ HomeParallax* HomeParallax::create(HomeParallaxDelegate* delegate, const std::st
 HomeParallax::HomeParallax() {
     _listener = eng::PointerListener::create();
     _listener->setSwallow(true);
-    _listener->began = [this](eng::Pointer* t, eng::PointerEvent* e) { return onTouchBegan(t, e); };
-    _listener->moved = [this](eng::Pointer* t, eng::PointerEvent* e) { onTouchMoved(t, e); };
-    _listener->ended = [this](eng::Pointer* t, eng::PointerEvent* e) { onTouchEnded(t, e); };
-    _listener->cancelled = [this](eng::Pointer* t, eng::PointerEvent* e) { onTouchCancelled(t, e); };
+    _listener->bind(this, &HomeParallax::onTouchBegan, &HomeParallax::onTouchMoved,
+                    &HomeParallax::onTouchEnded, &HomeParallax::onTouchCancelled);
 }
 
 HomeParallax::~HomeParallax() {

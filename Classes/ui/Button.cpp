@@ -21,10 +21,8 @@ Button* Button::create(eng::GraphNode* normal, eng::GraphNode* selected) {
 Button::Button() {
     _listener = eng::PointerListener::create();
     _listener->setSwallow(true);
-    _listener->began = [this](eng::Pointer* t, eng::PointerEvent* e) { return onTouchBegan(t, e); };
-    _listener->moved = [this](eng::Pointer* t, eng::PointerEvent* e) { onTouchMoved(t, e); };
-    _listener->ended = [this](eng::Pointer* t, eng::PointerEvent* e) { onTouchEnded(t, e); };
-    _listener->cancelled = [this](eng::Pointer* t, eng::PointerEvent* e) { onTouchCancelled(t, e); };
+    _listener->bind(this, &Button::onTouchBegan, &Button::onTouchMoved, &Button::onTouchEnded,
+                    &Button::onTouchCancelled);
 }
 
 Button::~Button() {

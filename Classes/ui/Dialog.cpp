@@ -66,10 +66,8 @@ bool Dialog::init() {
     }
     _touch = eng::PointerListener::create();
     _touch->setSwallow(true);
-    _touch->began = [this](eng::Pointer* t, eng::PointerEvent* e) { return onDialogTouchBegan(t, e); };
-    _touch->moved = [this](eng::Pointer* t, eng::PointerEvent* e) { onDialogTouchMoved(t, e); };
-    _touch->ended = [this](eng::Pointer* t, eng::PointerEvent* e) { onDialogTouchEnded(t, e); };
-    _touch->cancelled = [this](eng::Pointer* t, eng::PointerEvent* e) { onDialogTouchCancelled(t, e); };
+    _touch->bind(this, &Dialog::onDialogTouchBegan, &Dialog::onDialogTouchMoved, &Dialog::onDialogTouchEnded,
+                 &Dialog::onDialogTouchCancelled);
     return true;
 }
 

@@ -14,11 +14,9 @@ DraggableLayer::DraggableLayer(Direction direction) : _direction(direction) {
     _listener = eng::PointerListener::create();
     _listener->setSwallow(true);
     _listener->setEnabled(false);
-    _listener->began = [this](eng::Pointer* t, eng::PointerEvent* e) { return touchBegan(t, e); };
-    _listener->moved = [this](eng::Pointer* t, eng::PointerEvent* e) { touchMoved(t, e); };
-    _listener->ended = [this](eng::Pointer* t, eng::PointerEvent* e) { touchEnded(t, e); };
     // A cancelled drag settles like an ended one, so the panel never stays half way.
-    _listener->cancelled = [this](eng::Pointer* t, eng::PointerEvent* e) { touchEnded(t, e); };
+    _listener->bind(this, &DraggableLayer::touchBegan, &DraggableLayer::touchMoved,
+                    &DraggableLayer::touchEnded, &DraggableLayer::touchEnded);
 }
 
 DraggableLayer::~DraggableLayer() {

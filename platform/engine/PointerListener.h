@@ -19,6 +19,15 @@ public:
     std::function<void(Pointer*, PointerEvent*)> ended;
     std::function<void(Pointer*, PointerEvent*)> cancelled;
 
+    // Sends the four phases to member functions of `owner`, which must outlive the listener's registration.
+    template <class T, class Began, class Moved, class Ended, class Cancelled>
+    void bind(T* owner, Began onBegan, Moved onMoved, Ended onEnded, Cancelled onCancelled) {
+        began = [owner, onBegan](Pointer* p, PointerEvent* e) { return (owner->*onBegan)(p, e); };
+        moved = [owner, onMoved](Pointer* p, PointerEvent* e) { (owner->*onMoved)(p, e); };
+        ended = [owner, onEnded](Pointer* p, PointerEvent* e) { (owner->*onEnded)(p, e); };
+        cancelled = [owner, onCancelled](Pointer* p, PointerEvent* e) { (owner->*onCancelled)(p, e); };
+    }
+
     void setSwallow(bool on) { swallow_ = on; }
     bool swallow() const { return swallow_; }
 

@@ -23,10 +23,8 @@ bool ButtonBar::init(const std::vector<BarItem*>& items) {
     }
     listener_ = PointerListener::create();
     listener_->setSwallow(true);
-    listener_->began = [this](Pointer* p, PointerEvent* e) { return pointerBegan(p, e); };
-    listener_->moved = [this](Pointer* p, PointerEvent* e) { pointerMoved(p, e); };
-    listener_->ended = [this](Pointer* p, PointerEvent* e) { pointerEnded(p, e); };
-    listener_->cancelled = [this](Pointer* p, PointerEvent* e) { pointerCancelled(p, e); };
+    listener_->bind(this, &ButtonBar::pointerBegan, &ButtonBar::pointerMoved, &ButtonBar::pointerEnded,
+                    &ButtonBar::pointerCancelled);
     return true;
 }
 

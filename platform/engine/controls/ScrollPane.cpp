@@ -37,10 +37,8 @@ bool ScrollPane::init(const Sz& viewSize, GraphNode* content) {
     setContent(content ? content : GraphNode::create());
     pointerListener_ = PointerListener::create();
     pointerListener_->setSwallow(false);
-    pointerListener_->began = [this](Pointer* p, PointerEvent* e) { return pointerBegan(p, e); };
-    pointerListener_->moved = [this](Pointer* p, PointerEvent* e) { pointerMoved(p, e); };
-    pointerListener_->ended = [this](Pointer* p, PointerEvent* e) { pointerEnded(p, e); };
-    pointerListener_->cancelled = [this](Pointer* p, PointerEvent* e) { pointerCancelled(p, e); };
+    pointerListener_->bind(this, &ScrollPane::pointerBegan, &ScrollPane::pointerMoved,
+                           &ScrollPane::pointerEnded, &ScrollPane::pointerCancelled);
     return true;
 }
 
