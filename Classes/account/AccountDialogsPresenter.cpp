@@ -30,6 +30,21 @@ AccountDialogsPresenter* AccountDialogsPresenter::install() {
     return sharedInstance();
 }
 
+AccountPresenter::DialogId AccountDialogsPresenter::open(Dialog* dialog, eng::GraphNode* parent,
+                                                         DialogDelegate* delegate,
+                                                         DialogLoginHandler* handler,
+                                                         eng::Counted* userObject) {
+    if (dialog == nullptr) {
+        return kNoDialog;
+    }
+    const DialogId id = track(dialog, handler, userObject);
+    if (delegate != nullptr) {
+        dialog->setDelegate(delegate);
+    }
+    present(dialog, parent);
+    return id;
+}
+
 void AccountDialogsPresenter::present(Dialog* dialog, eng::GraphNode* parent) {
     if (parent != nullptr) {
         dialog->show(parent);
@@ -80,35 +95,20 @@ Dialog* AccountDialogsPresenter::dialogFor(DialogId id) const {
 AccountPresenter::DialogId AccountDialogsPresenter::showNoConnectionDialog(eng::GraphNode* parent,
                                                                            DialogDelegate* delegate) {
     NoConnectionDialog* dialog = NoConnectionDialog::create();
-    if (dialog == nullptr) {
-        return kNoDialog;
-    }
-    dialog->setDelegate(delegate);
-    present(dialog, parent);
-    return track(dialog, nullptr);
+    return open(dialog, parent, delegate, nullptr);
 }
 
 AccountPresenter::DialogId AccountDialogsPresenter::showNoSessionDialog(eng::GraphNode* parent,
                                                                         DialogDelegate* delegate) {
     NoSessionDialog* dialog = NoSessionDialog::create();
-    if (dialog == nullptr) {
-        return kNoDialog;
-    }
-    dialog->setDelegate(delegate);
-    present(dialog, parent);
-    return track(dialog, nullptr);
+    return open(dialog, parent, delegate, nullptr);
 }
 
 AccountPresenter::DialogId AccountDialogsPresenter::showMessageDialog(eng::GraphNode* parent, int type,
                                                                       const std::string& text,
                                                                       DialogDelegate* delegate) {
     MessageDialog* dialog = MessageDialog::create(localized(text), type);
-    if (dialog == nullptr) {
-        return kNoDialog;
-    }
-    dialog->setDelegate(delegate);
-    present(dialog, parent);
-    return track(dialog, nullptr);
+    return open(dialog, parent, delegate, nullptr);
 }
 
 AccountPresenter::DialogId AccountDialogsPresenter::showUserSelectionDialog(
@@ -119,37 +119,20 @@ AccountPresenter::DialogId AccountDialogsPresenter::showUserSelectionDialog(
         records.push_back(dao.getUser(name));
     }
     UserSelectDialog* dialog = UserSelectDialog::create(this, records);
-    if (dialog == nullptr) {
-        return kNoDialog;
-    }
-    const DialogId id = track(dialog, handler);
-    dialog->setDelegate(static_cast<DialogDelegate*>(this));
-    present(dialog, parent);
-    return id;
+    return open(dialog, parent, static_cast<DialogDelegate*>(this), handler);
 }
 
 AccountPresenter::DialogId AccountDialogsPresenter::showLoginDialog(eng::GraphNode* parent,
                                                                     DialogLoginHandler* handler) {
     LoginDialog* dialog = LoginDialog::create(this);
-    if (dialog == nullptr) {
-        return kNoDialog;
-    }
-    const DialogId id = track(dialog, handler);
-    dialog->setDelegate(static_cast<DialogDelegate*>(this));
-    present(dialog, parent);
-    return id;
+    return open(dialog, parent, static_cast<DialogDelegate*>(this), handler);
 }
 
 AccountPresenter::DialogId AccountDialogsPresenter::showImportAnonymousDialog(eng::GraphNode* parent,
                                                                               LoginInfoContainer* userObject,
                                                                               DialogLoginHandler* handler) {
     YesNoDialog* dialog = YesNoDialog::create(this);
-    if (dialog == nullptr) {
-        return kNoDialog;
-    }
-    const DialogId id = track(dialog, handler, userObject);
-    present(dialog, parent);
-    return id;
+    return open(dialog, parent, nullptr, handler, userObject);
 }
 
 void AccountDialogsPresenter::dismissDialog(DialogId id) {

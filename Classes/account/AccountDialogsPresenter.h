@@ -62,6 +62,10 @@ private:
     DialogId track(Dialog* dialog, DialogLoginHandler* handler, eng::Counted* userObject = nullptr);
     DialogId idOf(const Dialog* dialog) const;
     void present(Dialog* dialog, eng::GraphNode* parent);
+    // Tracks a made dialog, gives it its delegate (when one is given) and shows it; kNoDialog when the
+    // dialog could not be made.
+    DialogId open(Dialog* dialog, eng::GraphNode* parent, DialogDelegate* delegate,
+                  DialogLoginHandler* handler, eng::Counted* userObject = nullptr);
 
     std::map<DialogId, Shown> _shown;
     DialogId _lastId = kNoDialog;
