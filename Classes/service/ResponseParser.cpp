@@ -14,6 +14,13 @@ namespace {
 
 namespace xp = boost::xpressive;
 
+// A nested record under `key`: false when the key is missing or the record fails.
+template <class Record>
+bool parseMember(const Json::Value& value, const char* key, Record& record) {
+    const Json::Value* member = JsonAccess::member(value, key);
+    return member != nullptr && ResponseParser::parse(*member, record);
+}
+
 // Days since 1970-01-01 of a proleptic Gregorian date, with no time-zone involvement.
 long long daysFromCivil(long long year, unsigned month, unsigned day) {
     year -= month <= 2 ? 1 : 0;
@@ -104,13 +111,9 @@ bool ResponseParser::parse(const Json::Value& value, ImageDTO& record) {
 bool ResponseParser::parse(const Json::Value& value, ProfileDTO& record) {
     record = ProfileDTO();
     JsonAccess::getString(value, "username", record.username);
-    const Json::Value* status = JsonAccess::member(value, "status");
-    const Json::Value* monetization = JsonAccess::member(value, "monetization");
-    const bool statusOk = status != nullptr && parse(*status, record.status);
-    const bool monetizationOk = monetization != nullptr && parse(*monetization, record.monetization);
-    if (const Json::Value* images = JsonAccess::member(value, "images")) {
-        parse(*images, record.images);
-    }
+    const bool statusOk = parseMember(value, "status", record.status);
+    const bool monetizationOk = parseMember(value, "monetization", record.monetization);
+    parseMember(value, "images", record.images);  // optional
     return !record.username.empty() && statusOk && monetizationOk;
 }
 
@@ -124,8 +127,7 @@ bool ResponseParser::parse(const Json::Value& value, FriendDTO& record) {
     record.friendId = static_cast<long>(friendId);
     const bool hasName = JsonAccess::getString(value, "username", record.username);
     const bool hasType = JsonAccess::getString(value, "type", record.type);
-    const Json::Value* status = JsonAccess::member(value, "status");
-    const bool statusOk = status != nullptr && parse(*status, record.status);
+    const bool statusOk = parseMember(value, "status", record.status);
     return hasAccount && hasFriend && hasName && hasType && statusOk;
 }
 
@@ -156,10 +158,8 @@ bool ResponseParser::parse(const Json::Value& value, LoginDTO& record) {
     if (record.accessToken.empty()) {
         return false;
     }
-    const Json::Value* profile = JsonAccess::member(value, "profile");
-    const Json::Value* friendship = JsonAccess::member(value, "friendship");
-    const bool profileOk = profile != nullptr && parse(*profile, record.profile);
-    const bool friendshipOk = friendship != nullptr && parse(*friendship, record.friendship);
+    const bool profileOk = parseMember(value, "profile", record.profile);
+    const bool friendshipOk = parseMember(value, "friendship", record.friendship);
     return profileOk && friendshipOk;
 }
 
