@@ -94,6 +94,12 @@ void GraphNode::setScaleY(float sy) {
     setScaleRaw(scaleX_, sy);
 }
 
+void GraphNode::coverWindow() {
+    setAnchor(P2(0.5f, 0.5f));
+    setAnchorIgnored(true);
+    setContentSize(Stage::instance()->windowSize());
+}
+
 void GraphNode::setScaleRaw(float sx, float sy) {
     scaleX_ = sx;
     scaleY_ = sy;

@@ -156,6 +156,8 @@ public:
     bool scheduled(TickHandler handler);
 
 protected:
+    // What scenes and layers start as: the window's size, placed by their corner (the anchor is ignored).
+    void coverWindow();
     // Raw setters for program motions that must bypass overrides.
     void setScaleRaw(float sx, float sy);
     void sortChildren() const;

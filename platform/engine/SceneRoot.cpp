@@ -1,7 +1,4 @@
 #include "engine/SceneRoot.h"
-
-#include "engine/Stage.h"
-
 namespace eng {
 
 SceneRoot* SceneRoot::create() {
@@ -12,9 +9,7 @@ bool SceneRoot::init() {
     if (!GraphNode::init()) {
         return false;
     }
-    setAnchor(P2(0.5f, 0.5f));
-    setAnchorIgnored(true);
-    setContentSize(Stage::instance()->windowSize());
+    coverWindow();
     return true;
 }
 
