@@ -1,4 +1,5 @@
 #include "engine/Plane.h"
+
 namespace eng {
 
 Plane* Plane::create() {

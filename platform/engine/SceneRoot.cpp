@@ -1,4 +1,5 @@
 #include "engine/SceneRoot.h"
+
 namespace eng {
 
 SceneRoot* SceneRoot::create() {
