@@ -167,6 +167,22 @@ void Stage::pop() {
     nextCleansOld_ = true;
 }
 
+void Stage::popToRoot() {
+    if (stack_.size() < 2) {
+        return;
+    }
+    // The scenes between the root and the top were left when they were covered; cleaning them up now
+    // stops their timers and motions before they are released.
+    for (size_t i = 1; i + 1 < stack_.size(); ++i) {
+        stack_[i]->cleanup();
+        stack_[i]->autorelease();
+    }
+    stack_.back()->autorelease();
+    stack_.resize(1);
+    next_ = stack_.front();
+    nextCleansOld_ = true;
+}
+
 void Stage::setRunning(SceneRoot* scene) {
     if (scene) {
         scene->retain();

@@ -46,6 +46,11 @@ public:
     void push(SceneRoot* scene);
     // Popping the last scene ends the app.
     void pop();
+    // Pops every scene above the root at once: the covered ones are cleaned up now, the running one at
+    // the next scene step, as pop() does. Nothing happens with only the root on the stack.
+    void popToRoot();
+    // The bottom of the stack (after a transition has finished, the scene itself), or null.
+    SceneRoot* rootScene() const { return stack_.empty() ? nullptr : stack_.front(); }
     SceneRoot* running() const { return running_; }
     bool runningIsTransition() const;
     size_t depth() const { return stack_.size(); }

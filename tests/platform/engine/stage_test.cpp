@@ -170,6 +170,35 @@ TEST(Stage, ReplaceFromAnActionCallbackDuringItsOwnScene) {
     EXPECT_EQ(n->runningMotions(), 0u);  // cleaned up with its scene
 }
 
+TEST(Stage, PopToRootCleansEveryCoveredSceneAndEntersTheRootAgain) {
+    Log log;  // outlives the loop, whose teardown still reaches the screens
+    test::Loop loop;
+    Screen* root = Screen::create(&log, "Root");
+    loop.stage()->runFirst(root);
+    loop.frames(1);
+    loop.stage()->push(Screen::create(&log, "B"));
+    loop.frames(1);
+    loop.stage()->push(Screen::create(&log, "C"));
+    loop.frames(1);
+    EXPECT_EQ(loop.stage()->depth(), 3u);
+    log.clear();
+
+    loop.stage()->popToRoot();
+    EXPECT_EQ(log, (Log{"B.cleanup@C"}));
+    loop.frames(1);
+    EXPECT_EQ(log, (Log{"B.cleanup@C", "C.exitStart@Root", "C.exit@Root", "C.cleanup@Root", "Root.enter@Root",
+                        "Root.enterDone@Root"}));
+    EXPECT_EQ(loop.stage()->depth(), 1u);
+    EXPECT_EQ(loop.stage()->rootScene(), root);
+
+    // With only the root there is nothing to pop, and the app does not end.
+    log.clear();
+    loop.stage()->popToRoot();
+    loop.frames(1);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(loop.stage()->ended());
+}
+
 TEST(Stage, PoppingTheLastSceneEndsTheApp) {
     Log log;  // outlives the loop, whose teardown still reaches the screens
     test::Loop loop;
