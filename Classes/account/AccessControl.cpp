@@ -2,6 +2,9 @@
 
 #include "account/AccountPresenter.h"
 #include "account/SessionManager.h"
+#include "app/Navigator.h"
+#include "engine/SceneRoot.h"
+#include "engine/Stage.h"
 #include "host/HostActivity.h"
 #include "storage/DatabaseFiles.h"
 
@@ -102,4 +105,19 @@ bool AccessControl::handleResult(Result result, eng::GraphNode* parent, DialogDe
             break;
     }
     return false;
+}
+
+void AccessControl::installNavigationGate() {
+    Navigator::sharedNavigator()->setAccessGate([](int feature, const ScreenArgs& args) {
+        const Result result = verifyAccess(feature);
+        if (result == kResultNeedsSession && args.onNeedsSession) {
+            args.onNeedsSession();
+            return false;
+        }
+        eng::GraphNode* parent = args.origin;
+        if (parent == nullptr) {
+            parent = eng::Stage::instance()->running();
+        }
+        return handleResult(result, parent, nullptr);
+    });
 }

@@ -31,6 +31,10 @@ public:
     // True for kResultAllowed; otherwise shows the reason's dialog (if it has one) and answers false.
     static bool handleResult(Result result, eng::GraphNode* parent, DialogDelegate* delegate = nullptr);
 
+    // Makes these checks the navigator's access gate: a screen's door asks verifyAccess and, when it is
+    // refused, shows the reason's dialog on the asking screen (or runs its own needs-session handling).
+    static void installNavigationGate();
+
     // The language code of the interface ("pt" for Portuguese); DatabaseFiles' code by default.
     static void setLanguageCodeProvider(std::function<std::string()> provider);
 };

@@ -12,6 +12,7 @@
 #include "account/Session.h"
 #include "account/SessionManager.h"
 #include "app/LoadingLayer.h"
+#include "app/Navigator.h"
 #include "app/TextureCacheCleaner.h"
 #include "engine/InputRouter.h"
 #include "engine/PointerListener.h"
@@ -28,6 +29,7 @@
 #include "i18n/Localization.h"
 #include "scenekit/LHSettings.h"
 #include "scenekit/LHSprite.h"
+#include "service/URLsManager.h"
 #include "storage/UserDAO.h"
 #include "storage/UsersDAO.h"
 #include "ui/UIUtils.h"
@@ -53,10 +55,6 @@ const char* const kAnimationSprites[] = {"pine_animation",  "fish_animation",   
 
 bool notInLanguage(int feature) {
     return AccessControl::verifyAccess(feature) == AccessControl::kResultNotInLanguage;
-}
-
-bool allowed(int feature, eng::GraphNode* parent) {
-    return AccessControl::handleResult(AccessControl::verifyAccess(feature), parent, nullptr);
 }
 
 }  // namespace
@@ -244,6 +242,11 @@ void HomeScene::dismissLoadingAnimation(float dt) {
     onLoadingDismissAnimationFinished();
 }
 
+bool HomeScene::isReady() const {
+    return _loadingLayer == nullptr && !_autoLoginRunning &&
+           SessionManager::instance()->currentSession() != nullptr;
+}
+
 void HomeScene::onLoadingDismissAnimationFinished() {
     // The banner's load starts here.
     if (_autoLoginRunning) {
@@ -411,48 +414,60 @@ bool HomeScene::isNearWorldEnd(const eng::P2& position) const {
 }
 
 void HomeScene::onSelectParallaxItem(int item) {
+    Navigator* navigator = Navigator::sharedNavigator();
+    ScreenArgs args;
+    args.origin = this;
     switch (item) {
         case kItemLogin:
             _profileAfterLogin = true;
             _dialogLoginHandler->presentLogin(this);
             break;
         case kItemWorld:
-        case kItemHouse: {
+        case kItemHouse:
             Analytics::sharedAnalytics()->trackEvent(Analytics::kCategoryUser, Analytics::kActionClick,
                                                      item == kItemWorld ? "mmo" : "casa");
-            const AccessControl::Result result =
-                AccessControl::verifyAccess(item == kItemWorld ? kFeatureWorld : kFeatureHouse);
-            if (result == AccessControl::kResultNeedsSession) {
+            // An anonymous child is offered the log-in rather than told no.
+            args.onNeedsSession = [this]() {
                 if (PromptLoginDialog* prompt = PromptLoginDialog::create(this)) {
                     prompt->show(this);
                 }
-            } else if (AccessControl::handleResult(result, this, nullptr)) {
-                // The online world (or the house) replaces the scene here.
-            }
+            };
+            navigator->open(item == kItemWorld ? ScreenId::OnlineWorld : ScreenId::House, args);
             break;
-        }
         case kItemDailyComic:
-            if (allowed(kFeatureDailyComic, this)) {
-                // The daily comic opens here.
-            }
+            navigator->open(ScreenId::DailyComic, args);
+            break;
+        case kItemTools:
+            navigator->open(ScreenId::Tools, args);
+            break;
+        case kItemWallpapers:
+            navigator->open(ScreenId::Wallpapers, args);
+            break;
+        case kItemMinigames:
+            navigator->open(ScreenId::Minigames, args);
+            break;
+        case kItemComicsGallery:
+            navigator->open(ScreenId::ComicsGallery, args);
             break;
         case kItemMusicVideos:
         case kItemVideos:
         case kItemSecondPlaylist:
         case kItemCinema:
-        case kItemRocaflin: {
-            const int feature = item == kItemMusicVideos      ? kFeatureMusicVideos
-                                : item == kItemVideos         ? kFeatureVideos
-                                : item == kItemSecondPlaylist ? kFeatureSecondPlaylist
-                                : item == kItemCinema         ? kFeatureCinema
-                                                              : kFeatureRocaflin;
-            if (allowed(feature, this)) {
-                // The page opens in the web view screen here.
-            }
+        case kItemRocaflin:
+            args.accessFeature = item == kItemMusicVideos      ? kFeatureMusicVideos
+                                 : item == kItemVideos         ? kFeatureVideos
+                                 : item == kItemSecondPlaylist ? kFeatureSecondPlaylist
+                                 : item == kItemCinema         ? kFeatureCinema
+                                                               : kFeatureRocaflin;
+            args.url = URLsManager::sharedURLsManager()->getURL(item == kItemMusicVideos      ? 1
+                                                                : item == kItemVideos         ? 2
+                                                                : item == kItemSecondPlaylist ? 4
+                                                                : item == kItemCinema         ? 5
+                                                                                              : 6);
+            navigator->open(ScreenId::WebPage, args);
             break;
-        }
         default:
-            // Tools, wallpapers, minigames, comics gallery, radio: their screens hook in here.
+            // The radio plays from its own panel on the overlay; the news board opens nothing.
             break;
     }
 }
@@ -460,9 +475,7 @@ void HomeScene::onSelectParallaxItem(int item) {
 void HomeScene::onPlayedParallaxAnimation(int /*animation*/) {}
 
 void HomeScene::jumpToScene(BaseLayer* screen) {
-    if (screen != nullptr) {
-        eng::Stage::instance()->push(screen->sceneWithTransition());
-    }
+    Navigator::push(screen);
 }
 
 void HomeScene::hideRadioLayer(bool /*hidden*/) {
@@ -485,7 +498,9 @@ void HomeScene::onDialogLoginDismiss(DialogLoginHandler* /*handler*/) {}
 
 void HomeScene::onDialogLoginFinished(DialogLoginHandler* /*handler*/, bool success) {
     if (success && _profileAfterLogin) {
-        // The profile screen opens here.
+        ScreenArgs args;
+        args.origin = this;
+        Navigator::sharedNavigator()->open(ScreenId::Profile, args);
     }
     _profileAfterLogin = false;
 }

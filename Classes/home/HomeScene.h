@@ -120,6 +120,8 @@ public:
     AutoLoginHandler* getAutoLoginHandler() const { return _autoLoginHandler.get(); }
     eng::PointerListener* getHomeTouchListener() const { return _homeTouchListener.get(); }
     bool isProfileAfterLogin() const { return _profileAfterLogin; }
+    // The world has loaded and risen and a session runs: what a child sees is the hub itself.
+    bool isReady() const;
     bool isAutoLoginRunning() const { return _autoLoginRunning; }
 
 private:

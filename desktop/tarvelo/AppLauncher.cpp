@@ -1,9 +1,9 @@
 #include "tarvelo/AppLauncher.h"
 
-#include "app/AppDelegate.h"
-#include "app/LaunchLayer.h"
 #include "engine/Files.h"
 #include "engine/Stage.h"
+#include "startup/AppDelegate.h"
+#include "startup/LaunchLayer.h"
 #include "tarvelo/DemoScene.h"
 
 bool AppLauncher::start(std::string& error) {

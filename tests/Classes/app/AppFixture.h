@@ -6,9 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/AppDelegate.h"
 #include "app/LoadingLayer.h"
-#include "app/SplashLayer.h"
 #include "app/TextureCacheCleaner.h"
 #include "engine/Files.h"
 #include "engine/GraphNode.h"
@@ -22,6 +20,8 @@
 #include "engine/testing/Loop.h"
 #include "host/HostBridge.h"
 #include "scenekit/SpriteDocumentCache.h"
+#include "startup/AppDelegate.h"
+#include "startup/SplashLayer.h"
 #include "ui/BackKeyHandler.h"
 
 namespace app_test {

@@ -14,6 +14,7 @@
 #include "account/Session.h"
 #include "account/SessionManager.h"
 #include "app/LoadingLayer.h"
+#include "app/Navigator.h"
 #include "engine/PointerListener.h"
 #include "engine/SceneRoot.h"
 #include "engine/render/Bitmap.h"
@@ -27,6 +28,7 @@
 #include "scenedoc/CustomLHLoader.h"
 #include "scenekit/DocParallax.h"
 #include "scenekit/LHSprite.h"
+#include "startup/AppScreens.h"
 #include "storage/UsersDAO.h"
 
 namespace {
@@ -37,6 +39,7 @@ class HomeSceneTest : public accounttest::AccountFixture {
 protected:
     void SetUp() override {
         AccountFixture::SetUp();
+        AccessControl::installNavigationGate();
         eng::Rand::seed(3);
         hometest::writeSheet(loop.dir().file("sheet.png"));
         eng::Files::instance()->setPackageRoot(loop.dir().path() + "/");
@@ -58,6 +61,7 @@ protected:
         }
         loop.frames(1);
         AccessControl::setLanguageCodeProvider(nullptr);
+        Navigator::sharedNavigator()->clear();
         eng::SurfaceCache::instance()->waitIdle(5.0);
         eng::SurfaceCache::instance()->clear();
         AccountFixture::TearDown();
@@ -279,6 +283,47 @@ TEST_F(HomeSceneTest, TheWorldNeedsALoggedInUserAndOffersTheLogin) {
     }
     EXPECT_TRUE(prompted);
     EXPECT_EQ(events, (std::vector<std::string>{"usuario|click|mmo"}));
+}
+
+// A feature screen of this test only: the home opens it by identifier and it knows only the navigator.
+class ToolsStandIn : public BaseLayer {
+public:
+    bool backToTheHub() { return Navigator::sharedNavigator()->goHome(); }
+};
+
+TEST_F(HomeSceneTest, AHotspotOpensItsScreenByIdentifierAndTheScreenGoesBackHome) {
+    hometest::writeWorld(
+        loop.dir().file("world.plhs"),
+        {{"near", 1, {{"mg1_4", 512, 384}, {"fg1_2", 150, 600, 100, 64}, {"tarvitools", 600, 400}}}});
+    AppScreens::install();
+    ToolsStandIn* tools = nullptr;
+    Navigator::sharedNavigator()->registerScreen(ScreenId::Tools, [&tools](const ScreenArgs&) {
+        tools = eng::make<ToolsStandIn>();
+        return Navigator::push(tools);
+    });
+    makeHome();
+    loadWorld();
+    loop.seconds(2.5);
+    ASSERT_TRUE(AppScreens::homeReady());
+    EXPECT_EQ(AppScreens::home(), home);
+
+    loop.tap(1, centreOf("tarvitools"));
+    ASSERT_NE(tools, nullptr);
+    loop.seconds(0.6);
+    EXPECT_EQ(eng::Stage::instance()->depth(), 2u);
+    EXPECT_EQ(tools->parent(), eng::Stage::instance()->running());
+    EXPECT_FALSE(home->running());
+
+    EXPECT_TRUE(tools->backToTheHub());
+    loop.frames(1);
+    EXPECT_EQ(eng::Stage::instance()->depth(), 1u);
+    EXPECT_EQ(eng::Stage::instance()->running(), scene);
+    EXPECT_TRUE(home->running());
+
+    // The log-in by identifier is the sign's own dialog over the hub.
+    EXPECT_TRUE(Navigator::sharedNavigator()->open(ScreenId::Login));
+    EXPECT_EQ(presenter.shown, (std::vector<std::string>{"login"}));
+    EXPECT_TRUE(home->isProfileAfterLogin());
 }
 
 // The app's own world and loading screen from the resource pack.

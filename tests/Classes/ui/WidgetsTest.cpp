@@ -1,4 +1,5 @@
 #include "WidgetFixture.h"
+#include "app/GridMenuLayer.h"
 #include "engine/Counted.h"
 #include "engine/Pointer.h"
 #include "engine/render/ImageGroup.h"
@@ -6,7 +7,6 @@
 #include "ui/Button.h"
 #include "ui/DraggableLayer.h"
 #include "ui/DraggableLayerDelegate.h"
-#include "ui/GridMenuLayer.h"
 #include "ui/GridView.h"
 #include "ui/GridViewDelegate.h"
 #include "ui/Scrollbar.h"

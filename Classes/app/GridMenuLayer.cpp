@@ -1,4 +1,4 @@
-#include "ui/GridMenuLayer.h"
+#include "app/GridMenuLayer.h"
 
 #include "engine/Stage.h"
 #include "engine/controls/ButtonBar.h"

@@ -1,12 +1,12 @@
-#include "app/LaunchLayer.h"
+#include "startup/LaunchLayer.h"
 
 #include <algorithm>
 
 #include "app/FrameServices.h"
-#include "app/SplashLayer.h"
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
 #include "engine/render/ImageNode.h"
+#include "startup/SplashLayer.h"
 
 LaunchLayer* LaunchLayer::create() {
     return eng::make<LaunchLayer>();

@@ -1,4 +1,4 @@
-#include "app/SplashLogoContainer.h"
+#include "startup/SplashLogoContainer.h"
 
 #include "engine/Counted.h"
 

@@ -1,9 +1,8 @@
-#include "app/SplashLayer.h"
+#include "startup/SplashLayer.h"
 
 #include <algorithm>
 
 #include "app/FrameServices.h"
-#include "app/SplashLogoContainer.h"
 #include "engine/BasicMotions.h"
 #include "engine/CompositeMotions.h"
 #include "engine/InstantMotions.h"
@@ -12,6 +11,7 @@
 #include "engine/render/FillPlane.h"
 #include "engine/render/ImageNode.h"
 #include "home/HomeScene.h"
+#include "startup/SplashLogoContainer.h"
 
 namespace {
 

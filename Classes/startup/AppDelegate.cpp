@@ -1,8 +1,7 @@
-#include "app/AppDelegate.h"
+#include "startup/AppDelegate.h"
 
 #include "account/AccountDialogsPresenter.h"
 #include "app/FrameServices.h"
-#include "app/LaunchLayer.h"
 #include "app/TextureCacheCleaner.h"
 #include "engine/Files.h"
 #include "engine/Ptr.h"
@@ -15,6 +14,8 @@
 #include "host/HostActivity.h"
 #include "i18n/Localization.h"
 #include "net/ConnectionMonitor.h"
+#include "startup/AppScreens.h"
+#include "startup/LaunchLayer.h"
 #include "storage/AppVersion.h"
 #include "ui/BackKeyHandler.h"
 #include "ui/UIUtils.h"
@@ -52,6 +53,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     FrameServices::installOverlay();
     AccountDialogsPresenter::install();
+    AppScreens::install();
     stage->runFirst(LaunchLayer::scene());
     TextureCacheCleaner::sharedCleaner()->enable();
     return true;

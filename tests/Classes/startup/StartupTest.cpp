@@ -4,14 +4,14 @@
 #include "AppFixture.h"
 #include "app/BaseLayer.h"
 #include "app/BaseScene.h"
-#include "app/LaunchLayer.h"
-#include "app/SplashLayer.h"
-#include "app/SplashLogoContainer.h"
 #include "engine/Prefs.h"
 #include "engine/render/ImageNode.h"
 #include "engine/render/Surface.h"
 #include "home/HomeScene.h"
 #include "host/desktop/DesktopHost.h"
+#include "startup/LaunchLayer.h"
+#include "startup/SplashLayer.h"
+#include "startup/SplashLogoContainer.h"
 #include "storage/AppVersion.h"
 
 namespace app_test {

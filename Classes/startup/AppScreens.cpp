@@ -1,0 +1,61 @@
+#include "startup/AppScreens.h"
+
+#include "account/AccessControl.h"
+#include "app/Navigator.h"
+#include "engine/SceneRoot.h"
+#include "engine/Stage.h"
+#include "home/HomeScene.h"
+
+namespace {
+
+HomeScene* homeIn(eng::GraphNode* scene) {
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    for (eng::GraphNode* child : scene->children()) {
+        if (auto* home = dynamic_cast<HomeScene*>(child)) {
+            return home;
+        }
+    }
+    return nullptr;
+}
+
+// Back to the hub: the screens over it are popped; a feature that had replaced it (the online world, the
+// minigames) is replaced by a new one.
+bool openHome(const ScreenArgs&) {
+    eng::Stage* stage = eng::Stage::instance();
+    if (homeIn(stage->rootScene()) != nullptr) {
+        stage->popToRoot();
+        return true;
+    }
+    return Navigator::replace(HomeScene::create());
+}
+
+// The log-in is the home's own dialog, shown over the hub as the tap on its sign shows it.
+bool openLogin(const ScreenArgs&) {
+    HomeScene* home = AppScreens::home();
+    if (home == nullptr) {
+        return false;
+    }
+    eng::Stage::instance()->popToRoot();
+    home->onSelectParallaxItem(HomeScene::kItemLogin);
+    return true;
+}
+
+}  // namespace
+
+void AppScreens::install() {
+    Navigator* navigator = Navigator::sharedNavigator();
+    AccessControl::installNavigationGate();
+    navigator->registerScreen(ScreenId::Home, &openHome);
+    navigator->registerScreen(ScreenId::Login, &openLogin);
+}
+
+HomeScene* AppScreens::home() {
+    return homeIn(eng::Stage::instance()->rootScene());
+}
+
+bool AppScreens::homeReady() {
+    HomeScene* hub = home();
+    return hub != nullptr && hub->isReady();
+}
