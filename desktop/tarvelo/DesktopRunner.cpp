@@ -1,5 +1,7 @@
 #include "tarvelo/DesktopRunner.h"
 
+#include "app/Navigator.h"
+#include "app/ScreenIds.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/InputRouter.h"
@@ -8,24 +10,23 @@
 #include "engine/ReleasePool.h"
 #include "engine/Stage.h"
 #include "engine/controls/Device.h"
-#include "engine/render/Bitmap.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/SurfaceCache.h"
 #include "host/EngineFrameLoop.h"
 #include "host/HostBridge.h"
 #include "host/HostCallbacks.h"
 #include "host/desktop/DesktopHost.h"
 #include "service/DeploymentSettings.h"
+#include "startup/AppScreens.h"
 #include "tarvelo/AppLauncher.h"
 #include "tarvelo/DocumentScene.h"
 #include "tarvelo/KeyboardRouter.h"
 #include "tarvelo/MouseFingers.h"
 #include "tarvelo/RequestActivity.h"
+#include "tarvelo/RunnerDisplay.h"
 #include "tarvelo/ScenarioParser.h"
 #include "tarvelo/ScenarioRunner.h"
 #include "tarvelo/SceneDump.h"
-
-#include <SDL.h>
+#include "tarvelo/WindowInput.h"
 
 #include <chrono>
 #include <cstdio>
@@ -49,6 +50,9 @@ constexpr float kMaxRealtimeStep = 0.25f;
 // A decode that takes longer than this is given up on for the frame, so a stuck loader cannot hang a run.
 constexpr double kDecodeWaitSeconds = 30.0;
 constexpr uint32_t kRandomSeed = 20150307;
+// How long `open` waits for the home: the splash alone takes 5 s, an automatic log-in a request or two.
+constexpr double kHomeWaitSeconds = 30.0;
+constexpr int kHomeWaitFrames = 60 * 60;
 const std::vector<std::string> kDocumentSearchPaths = {"spritehelper", "graphics/sd/sheets", "graphics/sd",
                                                        "comics_creator/sd"};
 
@@ -142,11 +146,18 @@ int DesktopRunner::run(const RunnerOptions& options) {
         // The first scene enters before any command, at time 0.
         step(0.f);
         if (!options_.scriptFile.empty()) {
+            for (const std::string& id : options_.openScreens) {
+                if (!openScreen(id, error_)) {
+                    status = 1;
+                    break;
+                }
+            }
             ScenarioRunner scenario(*this);
-            if (!scenario.run(commands, options_.scriptFile, error_)) {
+            if (status == 0 && !scenario.run(commands, options_.scriptFile, error_)) {
                 status = 1;
             }
         } else {
+            waitingScreens_ = options_.openScreens;
             runWindowLoop();
         }
     }
@@ -225,78 +236,41 @@ bool DesktopRunner::setUp(std::string& error) {
     HostBridge::sharedInstance()->setBackend(host_);
     keyboard_ = std::make_unique<KeyboardRouter>(*host_);
     mouse_ = std::make_unique<MouseFingers>(options_.windowWidth, options_.windowHeight);
-    return openScreen(error);
-}
-
-bool DesktopRunner::openScreen(std::string& error) {
-    if (options_.headless) {
-        // Sound and anything else SDL starts stay silent too.
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        renderer_ = eng::Renderer::createHeadless(options_.windowWidth, options_.windowHeight);
-        if (!renderer_) {
-            error = "no software renderer: " + std::string(SDL_GetError());
-            return false;
-        }
-        return true;
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = "no window can be opened (" + std::string(SDL_GetError()) + "); use --headless with --script";
-        return false;
-    }
-    sdlVideo_ = true;
-    window_ = SDL_CreateWindow("Rirez Tarvelo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options_.windowWidth, options_.windowHeight, SDL_WINDOW_SHOWN);
-    if (!window_) {
-        error = "cannot open the window: " + std::string(SDL_GetError());
-        return false;
-    }
-    renderer_ = eng::Renderer::createForWindow(window_, true);
-    if (!renderer_) {
-        renderer_ = eng::Renderer::createForWindow(window_, false);
-    }
-    if (!renderer_) {
-        error = "no renderer for the window: " + std::string(SDL_GetError());
-        return false;
-    }
-    SDL_StartTextInput();
-    return true;
+    input_ = std::make_unique<WindowInput>(
+        *host_, *keyboard_, *mouse_,
+        [this](Phase phase, const WindowInput::Touches& touches) { touch(phase, touches); },
+        [this]() { saveWindowShot(); });
+    display_ = std::make_unique<RunnerDisplay>();
+    return display_->open(options_.headless, options_.windowWidth, options_.windowHeight, error);
 }
 
 void DesktopRunner::tearDown() {
     eng::Stage::instance()->reset();
     eng::ReleasePool::current().drain();
-    painter_ = HostViewPainter();
+    Navigator::sharedNavigator()->clear();
+    waitingScreens_.clear();
+    input_.reset();
     keyboard_.reset();
     if (host_) {
         HostBridge::sharedInstance()->setBackend(nullptr);
         HostCallbacks::sharedInstance()->resetSlots();
         host_.reset();
     }
-    renderer_.reset();
-    if (window_) {
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
-    }
-    if (sdlVideo_) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        sdlVideo_ = false;
-    }
+    display_.reset();
     mouse_.reset();
 }
 
 void DesktopRunner::step(float dt) {
     eng::Stage::instance()->frame(dt);
-    if (window_ && renderer_) {
-        renderer_->renderStage();
-        painter_.draw(*renderer_, host_->overlayItems());
-        renderer_->present();
+    if (display_->windowed()) {
+        display_->show(host_->overlayItems());
     }
 }
 
 void DesktopRunner::simulate(int count) {
     for (int i = 0; i < count && !stopped(); ++i) {
-        if (window_) {
-            pumpEvents(true);
+        if (display_->windowed()) {
+            input_->pump(true);
         }
         // Simulated frames run as fast as they can, so a picture decoding on the loader thread would land
         // after a frame count that depends on the machine. Letting each decode finish before the next frame
@@ -321,8 +295,8 @@ bool DesktopRunner::settle(double maxSeconds) {
         if (std::chrono::duration<double>(now - start).count() >= maxSeconds) {
             return !RequestActivity::busy();
         }
-        if (window_) {
-            pumpEvents(true);
+        if (display_->windowed()) {
+            input_->pump(true);
         }
         const float dt = first ? ScenarioRunner::kFrameSeconds
                                : std::min(kMaxRealtimeStep, std::chrono::duration<float>(now - last).count());
@@ -378,22 +352,66 @@ bool DesktopRunner::keyboardDone(std::string& error) {
     return true;
 }
 
-bool DesktopRunner::screenshot(const std::string& path, std::string& error) {
-    if (!makeParent(path, error)) {
+bool DesktopRunner::openScreen(const std::string& name, std::string& error) {
+    ScreenId id;
+    if (!ScreenIds::fromName(name, id)) {
+        error = "open: '" + name + "' is not a screen identifier";
         return false;
     }
-    renderer_->renderStage();
-    painter_.draw(*renderer_, host_->overlayItems());
-    eng::Ptr<eng::Bitmap> shot(renderer_->readScreen());
-    if (!shot) {
-        error = "screenshot: cannot read the window's pixels";
+    if (!waitForHome(kHomeWaitSeconds)) {
+        error = "open " + name + ": the home did not start its session";
         return false;
     }
-    if (!shot->savePng(path)) {
-        error = "screenshot: cannot write " + path;
-        return false;
+    Navigator* navigator = Navigator::sharedNavigator();
+    if (!navigator->isAvailable(id)) {
+        std::printf("not available: %s\n", name.c_str());
+        std::fflush(stdout);
+        return true;
     }
+    navigator->open(id);
+    simulate(1);
     return true;
+}
+
+bool DesktopRunner::waitForHome(double maxSeconds) {
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    const auto interval = std::chrono::duration<double>(ScenarioRunner::kFrameSeconds);
+    for (int frame = 0; frame < kHomeWaitFrames && !stopped(); ++frame) {
+        if (AppScreens::homeReady()) {
+            return true;
+        }
+        if (std::chrono::duration<double>(clock::now() - start).count() >= maxSeconds) {
+            break;
+        }
+        // Simulated frames race ahead of a log-in on its way; while one is, frames keep real time.
+        if (RequestActivity::busy()) {
+            std::this_thread::sleep_for(interval);
+        }
+        simulate(1);
+    }
+    return AppScreens::homeReady();
+}
+
+void DesktopRunner::openWaitingScreens() {
+    if (waitingScreens_.empty() || !AppScreens::homeReady()) {
+        return;
+    }
+    const std::vector<std::string> ids = std::move(waitingScreens_);
+    waitingScreens_.clear();
+    for (const std::string& name : ids) {
+        ScreenId id;
+        if (!ScreenIds::fromName(name, id) || !Navigator::sharedNavigator()->isAvailable(id)) {
+            std::printf("not available: %s\n", name.c_str());
+            std::fflush(stdout);
+            continue;
+        }
+        Navigator::sharedNavigator()->open(id);
+    }
+}
+
+bool DesktopRunner::screenshot(const std::string& path, std::string& error) {
+    return makeParent(path, error) && display_->screenshot(path, host_->overlayItems(), error);
 }
 
 bool DesktopRunner::dump(const std::string& path, std::string& error) {
@@ -401,7 +419,7 @@ bool DesktopRunner::dump(const std::string& path, std::string& error) {
 }
 
 bool DesktopRunner::stopped() const {
-    return closed_ || eng::Stage::instance()->ended();
+    return (input_ && input_->closed()) || eng::Stage::instance()->ended();
 }
 
 void DesktopRunner::runWindowLoop() {
@@ -410,116 +428,16 @@ void DesktopRunner::runWindowLoop() {
     auto last = clock::now();
     while (!stopped()) {
         const auto now = clock::now();
-        pumpEvents(false);
+        input_->pump(false);
         const float dt = std::min(kMaxRealtimeStep, std::chrono::duration<float>(now - last).count());
         last = now;
         if (eng::Stage::instance()->animating()) {
             step(dt);
+            openWaitingScreens();
         } else {
-            // In the background: nothing moves, but the window still answers.
-            renderer_->present();
+            display_->presentOnly();
         }
         std::this_thread::sleep_until(now + interval);
-    }
-}
-
-void DesktopRunner::pumpEvents(bool scripted) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        handleEvent(event, scripted);
-    }
-}
-
-void DesktopRunner::handleEvent(const SDL_Event& event, bool scripted) {
-    auto inject = [this](const std::vector<MouseFingers::Change>& changes) {
-        for (const MouseFingers::Change& c : changes) {
-            touch(c.phase, c.touches);
-        }
-    };
-    const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
-    switch (event.type) {
-        case SDL_QUIT:
-            closed_ = true;
-            return;
-        case SDL_WINDOWEVENT:
-            if (scripted) {
-                return;
-            }
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                host_->inject("nativeOnWillEnterBackground", {});
-            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
-                host_->inject("nativeOnDidEnterForeground", {});
-            }
-            return;
-        case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_F12) {
-                saveWindowShot();
-                return;
-            }
-            if (scripted) {
-                return;
-            }
-            // Held down, it keeps deleting, as a keyboard's does.
-            if (event.key.keysym.sym == SDLK_BACKSPACE) {
-                keyboard_->backspace();
-                return;
-            }
-            if (event.key.repeat) {
-                return;
-            }
-            switch (event.key.keysym.sym) {
-                case SDLK_ESCAPE:
-                case SDLK_AC_BACK:
-                    host_->inject("nativeOnBackKeyPressed", {});
-                    break;
-                case SDLK_RETURN:
-                case SDLK_KP_ENTER:
-                    keyboard_->done();
-                    break;
-                case SDLK_LEFT:
-                case SDLK_RIGHT:
-                    if (host_->compassRunning()) {
-                        heading_ += event.key.keysym.sym == SDLK_LEFT ? -10.f : 10.f;
-                        heading_ = heading_ < 0.f ? heading_ + 360.f
-                                                  : (heading_ >= 360.f ? heading_ - 360.f : heading_);
-                        host_->inject("nativeOnCompassUpdate", {std::to_string(heading_)});
-                    }
-                    break;
-                case SDLK_LCTRL:
-                case SDLK_RCTRL:
-                    inject(mouse_->ctrlChanged(true));
-                    break;
-                default:
-                    break;
-            }
-            return;
-        case SDL_KEYUP:
-            if (!scripted && (event.key.keysym.sym == SDLK_LCTRL || event.key.keysym.sym == SDLK_RCTRL)) {
-                inject(mouse_->ctrlChanged(ctrl));
-            }
-            return;
-        case SDL_TEXTINPUT:
-            if (!scripted) {
-                keyboard_->type(event.text.text);
-            }
-            return;
-        case SDL_MOUSEBUTTONDOWN:
-            if (!scripted && event.button.button == SDL_BUTTON_LEFT) {
-                inject(mouse_->press(eng::P2(event.button.x, event.button.y), ctrl));
-            }
-            return;
-        case SDL_MOUSEMOTION:
-            if (!scripted) {
-                inject(mouse_->motion(eng::P2(event.motion.x, event.motion.y), ctrl));
-            }
-            return;
-        case SDL_MOUSEBUTTONUP:
-            if (!scripted && event.button.button == SDL_BUTTON_LEFT) {
-                inject(mouse_->release(eng::P2(event.button.x, event.button.y)));
-            }
-            return;
-        default:
-            return;
     }
 }
 

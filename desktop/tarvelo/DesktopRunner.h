@@ -1,6 +1,5 @@
 #pragma once
 
-#include "tarvelo/HostViewPainter.h"
 #include "tarvelo/RunnerOptions.h"
 #include "tarvelo/ScenarioTarget.h"
 
@@ -11,17 +10,17 @@
 class DesktopHost;
 class KeyboardRouter;
 class MouseFingers;
-struct SDL_Window;
-union SDL_Event;
+class RunnerDisplay;
+class WindowInput;
 
 namespace eng {
-class Renderer;
 class SceneRoot;
-}  // namespace eng
+}
 
 // The desktop runner: sets up the engine, the Linux host, the settings and a window or a headless
-// renderer, starts the app (AppLauncher) or a lone scene document, then runs the scenario or, in a
-// window without one, the real-time loop until the window closes. One run per object; the process-wide
+// renderer (RunnerDisplay), starts the app (AppLauncher) or a lone scene document, opens the screens
+// --open names once the home is ready, then runs the scenario or, in a window without one, the real-time
+// loop (events through WindowInput) until the window closes. One run per object; the process-wide
 // engine and host state is reset when the run ends, so tests can run several in one process.
 class DesktopRunner : public ScenarioTarget {
 public:
@@ -52,6 +51,7 @@ public:
                       std::string& error) override;
     bool typeText(const std::string& text, std::string& error) override;
     bool keyboardDone(std::string& error) override;
+    bool openScreen(const std::string& id, std::string& error) override;
     bool screenshot(const std::string& path, std::string& error) override;
     bool dump(const std::string& path, std::string& error) override;
     bool stopped() const override;
@@ -60,27 +60,25 @@ private:
     bool setUp(std::string& error);
     // The test's scene, the lone document or the app (or its demo).
     bool startFirstScene(std::string& why);
-    bool openScreen(std::string& error);
     void tearDown();
     // One frame of `dt` seconds; in a window it is also drawn and shown.
     void step(float dt);
     void runWindowLoop();
-    void pumpEvents(bool scripted);
-    void handleEvent(const SDL_Event& event, bool scripted);
+    // Frames until the app's home has started its session; false when it has not within `maxSeconds`.
+    bool waitForHome(double maxSeconds);
+    // In a window, the screens of --open open on the first frame the home is ready.
+    void openWaitingScreens();
     eng::P2 toWorld(const eng::P2& pixel) const;
     void saveWindowShot();
 
     RunnerOptions options_;
     std::string error_;
     std::shared_ptr<DesktopHost> host_;
-    std::unique_ptr<eng::Renderer> renderer_;
+    std::unique_ptr<RunnerDisplay> display_;
     std::unique_ptr<MouseFingers> mouse_;
     std::unique_ptr<KeyboardRouter> keyboard_;
+    std::unique_ptr<WindowInput> input_;
     std::function<eng::SceneRoot*()> firstScene_;
-    HostViewPainter painter_;
-    SDL_Window* window_ = nullptr;
-    bool sdlVideo_ = false;
-    bool closed_ = false;
+    std::vector<std::string> waitingScreens_;
     int shots_ = 0;
-    float heading_ = 0.f;
 };

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "app/ScreenIds.h"
+
 namespace {
 
 constexpr int kMaxWindowSide = 8192;
@@ -69,6 +71,16 @@ bool RunnerOptions::parse(const std::vector<std::string>& args, RunnerOptions& o
                         " each), not '" + value + "'";
                 return false;
             }
+        } else if (name == "--open") {
+            ScreenId id;
+            if (!takeValue()) {
+                return false;
+            }
+            if (!ScreenIds::fromName(value, id)) {
+                error = "--open wants a screen identifier (" + screenNames() + "), not '" + value + "'";
+                return false;
+            }
+            o.openScreens.push_back(value);
         } else if (auto it = values.find(name); it != values.end()) {
             if (!takeValue()) {
                 return false;
@@ -95,25 +107,37 @@ bool RunnerOptions::parse(const std::vector<std::string>& args, RunnerOptions& o
     return true;
 }
 
+std::string RunnerOptions::screenNames() {
+    std::string names;
+    for (ScreenId id : ScreenIds::all()) {
+        names += (names.empty() ? "" : ", ") + std::string(ScreenIds::name(id));
+    }
+    return names;
+}
+
 std::string RunnerOptions::usage() {
-    return "usage: tarvelo [options]\n"
-           "  --headless          no window; the software renderer draws into memory (needs --script)\n"
-           "  --window WxH        window size in pixels (default 1365x768)\n"
-           "  --data DIR          writable directory (default a per-user folder)\n"
-           "  --resources DIR     root of the resource pack (default the built pack)\n"
-           "  --settings FILE     deployment settings (JSON)\n"
-           "  --language es|pt|en device language (default es)\n"
-           "  --script FILE       scenario to run; the run ends with it\n"
-           "  --host-log FILE     one JSON line per host call made and host callback delivered\n"
-           "  --document PATH     show one scene document alone\n"
-           "In a window: the mouse is one finger, Ctrl adds a second finger mirrored around the centre,\n"
-           "Escape is the back key, F12 saves a screenshot into the data directory; typing, Backspace and "
-           "Return\n"
-           "go to the focused edit box, else to the host's keyboard field.\n"
-           "Scenario commands, one a line ('#' starts a comment; window pixels, origin top left):\n"
-           "  wait S | settle [S] | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S\n"
-           "  touch down|move|up ID X Y | key back|background|foreground | text \"...\" | done\n"
-           "  host NAME [ARGS...] | screenshot FILE | dump FILE | quit\n"
-           "Commands that hand something to the app (touches, keys, text, done, host) run one frame of\n"
-           "1/60 s after it, so that its effect shows in the next command.\n";
+    return std::string(
+               "usage: tarvelo [options]\n"
+               "  --headless          no window; the software renderer draws into memory (needs --script)\n"
+               "  --window WxH        window size in pixels (default 1365x768)\n"
+               "  --data DIR          writable directory (default a per-user folder)\n"
+               "  --resources DIR     root of the resource pack (default the built pack)\n"
+               "  --settings FILE     deployment settings (JSON)\n"
+               "  --language es|pt|en device language (default es)\n"
+               "  --script FILE       scenario to run; the run ends with it\n"
+               "  --host-log FILE     one JSON line per host call made and host callback delivered\n"
+               "  --document PATH     show one scene document alone\n"
+               "  --open ID           open a screen once the home has started its session (repeatable)\n"
+               "In a window: the mouse is one finger, Ctrl adds a second finger mirrored around the centre,\n"
+               "Escape is the back key, F12 saves a screenshot into the data directory; typing, Backspace "
+               "and "
+               "Return\n"
+               "go to the focused edit box, else to the host's keyboard field.\n"
+               "Scenario commands, one a line ('#' starts a comment; window pixels, origin top left):\n"
+               "  wait S | settle [S] | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S\n"
+               "  touch down|move|up ID X Y | key back|background|foreground | text \"...\" | done\n"
+               "  host NAME [ARGS...] | open ID | screenshot FILE | dump FILE | quit\n"
+               "Commands that hand something to the app (touches, keys, text, done, host) run one frame of\n"
+               "1/60 s after it, so that its effect shows in the next command.\n") +
+           "Screen identifiers: " + screenNames() + "\n";
 }

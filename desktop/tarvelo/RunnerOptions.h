@@ -15,10 +15,14 @@ struct RunnerOptions {
     std::string scriptFile;
     std::string hostLogFile;
     std::string documentPath;
+    // Screens opened by identifier once the home has started its session, in order.
+    std::vector<std::string> openScreens;
     bool help = false;
 
     // Reads the arguments after the program name. False, with the reason in `error`, for an unknown
     // option, a missing or malformed value or a combination that cannot run.
     static bool parse(const std::vector<std::string>& args, RunnerOptions& out, std::string& error);
     static std::string usage();
+    // The screen identifiers, comma-separated, for messages.
+    static std::string screenNames();
 };

@@ -18,6 +18,7 @@ struct ScenarioCommand {
         Text,
         Done,
         Host,
+        Open,
         Screenshot,
         Dump,
         Quit
@@ -34,7 +35,8 @@ struct ScenarioCommand {
     TouchPhase phase = TouchPhase::Down;
     int touchId = 0;
     Key key = Key::Back;
-    // The text of `text`, the file of `screenshot`/`dump`, the callback name of `host`.
+    // The text of `text`, the file of `screenshot`/`dump`, the callback name of `host`, the screen
+    // identifier of `open`.
     std::string word;
     std::vector<std::string> args;
 };

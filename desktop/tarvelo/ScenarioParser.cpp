@@ -8,6 +8,9 @@
 #include <map>
 #include <sstream>
 
+#include "app/ScreenIds.h"
+#include "tarvelo/RunnerOptions.h"
+
 namespace {
 
 using Kind = ScenarioCommand::Kind;
@@ -149,21 +152,14 @@ bool ScenarioParser::parseLine(const std::string& line, ScenarioCommand& out, bo
         return true;
     }
     static const std::map<std::string, Kind> kKinds = {
-        {"wait", Kind::Wait},
-        {"settle", Kind::Settle},
-        {"tap", Kind::Tap},
-        {"down", Kind::Down},
-        {"move", Kind::Move},
-        {"up", Kind::Up},
-        {"drag", Kind::Drag},
-        {"touch", Kind::Touch},
-        {"key", Kind::Key},
-        {"text", Kind::Text},
-        {"done", Kind::Done},
-        {"host", Kind::Host},
-        {"screenshot", Kind::Screenshot},
-        {"dump", Kind::Dump},
-        {"quit", Kind::Quit},
+        {"wait", Kind::Wait}, {"settle", Kind::Settle},
+        {"tap", Kind::Tap},   {"down", Kind::Down},
+        {"move", Kind::Move}, {"up", Kind::Up},
+        {"drag", Kind::Drag}, {"touch", Kind::Touch},
+        {"key", Kind::Key},   {"text", Kind::Text},
+        {"done", Kind::Done}, {"host", Kind::Host},
+        {"open", Kind::Open}, {"screenshot", Kind::Screenshot},
+        {"dump", Kind::Dump}, {"quit", Kind::Quit},
     };
     const std::string& name = words[0].text;
     auto it = words[0].quoted ? kKinds.end() : kKinds.find(name);
@@ -274,6 +270,19 @@ bool ScenarioParser::parseLine(const std::string& line, ScenarioCommand& out, bo
                 c.args.push_back(words[k].text);
             }
             break;
+        case Kind::Open: {
+            ScreenId id;
+            if (!arity(1, "one screen identifier: open ID")) {
+                return false;
+            }
+            if (!ScreenIds::fromName(words[1].text, id)) {
+                error = "open: '" + words[1].text + "' is not a screen identifier (" +
+                        RunnerOptions::screenNames() + ")";
+                return false;
+            }
+            c.word = words[1].text;
+            break;
+        }
         case Kind::Screenshot:
         case Kind::Dump:
             if (!arity(1, "one file") || words[1].text.empty()) {

@@ -139,6 +139,9 @@ bool ScenarioRunner::runOne(const ScenarioCommand& c, std::string& error) {
             }
             target_.simulate(1);
             return true;
+        case K::Open:
+            // The target waits for the home and runs the frame after the opening itself.
+            return target_.openScreen(c.word, error);
         case K::Screenshot:
             return target_.screenshot(c.word, error);
         case K::Dump:

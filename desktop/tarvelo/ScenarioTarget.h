@@ -30,6 +30,10 @@ public:
     virtual bool typeText(const std::string& text, std::string& error) = 0;
     // The active input's done key.
     virtual bool keyboardDone(std::string& error) = 0;
+    // Opens a screen by its identifier through the app's navigator, as a tap on its door would, once the
+    // home has started its session; then runs one frame. A screen that does not exist yet is reported
+    // ("not available: ID") and skipped. False when the home never became ready.
+    virtual bool openScreen(const std::string& id, std::string& error) = 0;
     virtual bool screenshot(const std::string& path, std::string& error) = 0;
     virtual bool dump(const std::string& path, std::string& error) = 0;
     // True when the run must end early (the window was closed, the app ended).

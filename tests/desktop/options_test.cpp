@@ -15,7 +15,8 @@ TEST(RunnerOptions, DefaultsAndEveryOption) {
 
     ASSERT_TRUE(RunnerOptions::parse(
         {"--headless", "--window", "800x600", "--data", "/tmp/d", "--resources=/r", "--settings", "s.json",
-         "--language", "pt", "--script", "a.scn", "--host-log", "h.log", "--document", "levels/x.plhs"},
+         "--language", "pt", "--script", "a.scn", "--host-log", "h.log", "--document", "levels/x.plhs",
+         "--open", "login", "--open=comics-gallery"},
         o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -28,6 +29,7 @@ TEST(RunnerOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(o.scriptFile, "a.scn");
     EXPECT_EQ(o.hostLogFile, "h.log");
     EXPECT_EQ(o.documentPath, "levels/x.plhs");
+    EXPECT_EQ(o.openScreens, (std::vector<std::string>{"login", "comics-gallery"}));
 }
 
 TEST(RunnerOptions, RefusesWhatCannotRun) {
@@ -47,6 +49,9 @@ TEST(RunnerOptions, RefusesWhatCannotRun) {
         {{"--data="}, "--data needs a non-empty value"},
         {{"--headless=yes", "--script", "a"}, "--headless takes no value"},
         {{"--headless"}, "--headless needs --script"},
+        {{"--open"}, "--open needs a value"},
+        {{"--open", "Login"}, "--open wants a screen identifier (home, login, comics-gallery,"},
+        {{"--open", "comics_gallery"}, "not 'comics_gallery'"},
     };
     for (const auto& t : cases) {
         RunnerOptions o;

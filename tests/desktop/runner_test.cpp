@@ -326,6 +326,8 @@ TEST_F(RunnerTest, ACommandThatFailsEndsTheRunAtItsLine) {
         {"up 10 10\n", ":1: finger 0 is not down"},
         {"touch down 2 1 1\ntouch down 2 1 1\n", ":2: finger 2 is already down"},
         {"screenshot /proc/no/such/dir/x.png\n", ":1: "},
+        // The runner's own demo has no home to open screens over.
+        {"wait 0\nopen login\n", ":2: open login: the home did not start its session"},
     };
     for (const auto& t : cases) {
         RunnerOptions o = headless(t.script);

@@ -53,6 +53,7 @@ TEST(ScenarioParser, ReadsEveryCommand) {
          {"Song - Band"}},
         {"screenshot \"out/a b.png\"", Kind::Screenshot, {}, 0, "out/a b.png", {}},
         {"dump scene.json", Kind::Dump, {}, 0, "scene.json", {}},
+        {"open avatar-editor", Kind::Open, {}, 0, "avatar-editor", {}},
         {"quit", Kind::Quit, {}, 0, "", {}},
     };
     for (const Case& t : cases) {
@@ -112,6 +113,9 @@ TEST(ScenarioParser, RefusesLinesItCannotRead) {
         {"screenshot a b", "screenshot takes one file"},
         {"dump", "dump takes one file"},
         {"quit 1", "quit takes nothing"},
+        {"open", "open takes one screen identifier"},
+        {"open login home", "open takes one screen identifier"},
+        {"open lobby", "'lobby' is not a screen identifier (home, login,"},
     };
     for (const auto& t : cases) {
         ScenarioCommand c;

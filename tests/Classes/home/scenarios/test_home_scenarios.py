@@ -67,15 +67,16 @@ class HomeScenarioTest(unittest.TestCase):
         self.standin.stop()
         self.folder_holder.cleanup()
 
-    def run_scenario(self, name, script, data="data"):
+    def run_scenario(self, name, script, data="data", options=()):
         path = os.path.join(self.folder, name + ".scn")
         with open(path, "w", encoding="utf-8") as f:
             f.write(script)
         result = subprocess.run(
             [RUNNER, "--headless", "--data", os.path.join(self.folder, data), "--settings",
-             self.standin.settings, "--script", path],
+             self.standin.settings, "--script", path, *options],
             cwd=self.folder, capture_output=True, text=True, timeout=120)
         self.assertEqual(result.returncode, 0, result.stderr)
+        return result
 
     def dump(self, name):
         with open(os.path.join(self.folder, name), encoding="utf-8") as f:
@@ -110,6 +111,23 @@ class HomeScenarioTest(unittest.TestCase):
         shown = texts(after["scene"]) + texts(after["notification"])
         self.assertIn("Oops, hubo un error. Intenta nuevamente.", shown)
         self.assertEqual(self.session_label(after), "INICIAR SESIÓN")
+
+    def test_open_login_shows_the_login_dialog_over_the_home(self):
+        # No wait first: `open` itself waits for the home's session.
+        result = self.run_scenario("open", "open login\nwait 1\nscreenshot open_login.png\ndump open_login.json\n"
+                                   "open tools\nkey back\nwait 1\ndump closed.json\n")
+        shown = self.dump("open_login.json")
+        self.assertIn("Usuario", texts(shown["scene"]))
+        self.assertEqual(len(nodes_of(shown["scene"], "HomeScene")), 1)
+        self.assertEqual(len(nodes_of(shown["scene"], "LoginDialog")), 1)
+        self.assertTrue(os.path.getsize(os.path.join(self.folder, "open_login.png")) > 0)
+        # A screen still to come is reported and the run goes on; the back key closes the dialog.
+        self.assertIn("not available: tools", result.stdout)
+        self.assertEqual(nodes_of(self.dump("closed.json")["scene"], "LoginDialog"), [])
+
+        # --open does the same before the first command.
+        self.run_scenario("option", "wait 1\ndump option.json\n", data="data2", options=("--open", "login"))
+        self.assertEqual(len(nodes_of(self.dump("option.json")["scene"], "LoginDialog")), 1)
 
     def test_drag_moves_the_world_and_its_glide_stops_at_the_edge(self):
         self.run_scenario("drag", LOADED + "dump start.json\n"
