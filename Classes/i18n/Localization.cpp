@@ -4,8 +4,6 @@
 
 #include "engine/Files.h"
 #include "host/HostCallbacks.h"
-#include "i18n/LocalizationAndroid.h"
-#include "i18n/MoFileReaderSingleton.h"
 
 class Localization::HostProvider : public HostLocalizationProvider {
 public:
@@ -25,18 +23,6 @@ std::string moFilePathFromLanguage(Localization::Language language) {
         default:
             return "";
     }
-}
-
-Localization* Localization::getInstance() {
-    static Localization* instance = [] {
-        Localization* l = new LocalizationAndroid();
-        l->_reader.copyFrom(moFileLib::moFileReaderSingleton::GetInstance());
-        l->changeLanguage(eng::Device::language() == Language::Portuguese ? Language::Portuguese
-                                                                          : Language::Spanish);
-        l->registerHostProvider();
-        return l;
-    }();
-    return instance;
 }
 
 Localization::Localization() : _hostProvider(std::make_unique<HostProvider>(this)) {}

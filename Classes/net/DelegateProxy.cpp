@@ -4,7 +4,6 @@
 
 #include "engine/FrameScheduler.h"
 #include "engine/Stage.h"
-#include "net/MainThreadRequestAsyncDelegate.h"
 
 namespace httphelper {
 
@@ -55,21 +54,7 @@ void DelegateProxy::mainThreadLooper(float /*dt*/) {
         if (!call.link || !call.link->alive) {
             continue;
         }
-        MainThreadRequestAsyncDelegate* delegate = call.link->delegate;
-        switch (call.kind) {
-            case DelegateMainThreadCall::kWillSend:
-                delegate->onMainThreadRequestWillSend(call.tag, call.request);
-                break;
-            case DelegateMainThreadCall::kFinish:
-                delegate->onMainThreadRequestFinish(call.tag, call.response);
-                break;
-            case DelegateMainThreadCall::kError:
-                delegate->onMainThreadRequestError(call.tag, call.response);
-                break;
-            case DelegateMainThreadCall::kCancelled:
-                delegate->onMainThreadRequestCancelled(call.tag, call.request);
-                break;
-        }
+        call.link->delegate->replayMainThreadCall(call);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "net/MainThreadRequestAsyncDelegate.h"
 
-#include "net/DelegateLink.h"
+#include "net/DelegateMainThreadCall.h"
 #include "net/DelegateProxy.h"
 
 namespace httphelper {
@@ -22,8 +22,9 @@ void queueCall(const std::shared_ptr<DelegateLink>& link, DelegateMainThreadCall
 
 }  // namespace
 
+// The receiver base is private, so `this` is converted here rather than inside make_shared.
 MainThreadRequestAsyncDelegate::MainThreadRequestAsyncDelegate()
-    : link_(std::make_shared<DelegateLink>(this)) {
+    : link_(std::make_shared<DelegateLink>(static_cast<DelegateCallReceiver*>(this))) {
     DelegateProxy::sharedProxy();
 }
 
@@ -46,6 +47,23 @@ void MainThreadRequestAsyncDelegate::onRequestError(long tag, const Response& re
 
 void MainThreadRequestAsyncDelegate::onRequestCancelled(long tag, const std::shared_ptr<Request>& request) {
     queueCall(link_, DelegateMainThreadCall::kCancelled, tag, request, nullptr);
+}
+
+void MainThreadRequestAsyncDelegate::replayMainThreadCall(const DelegateMainThreadCall& call) {
+    switch (call.kind) {
+        case DelegateMainThreadCall::kWillSend:
+            onMainThreadRequestWillSend(call.tag, call.request);
+            break;
+        case DelegateMainThreadCall::kFinish:
+            onMainThreadRequestFinish(call.tag, call.response);
+            break;
+        case DelegateMainThreadCall::kError:
+            onMainThreadRequestError(call.tag, call.response);
+            break;
+        case DelegateMainThreadCall::kCancelled:
+            onMainThreadRequestCancelled(call.tag, call.request);
+            break;
+    }
 }
 
 }  // namespace httphelper

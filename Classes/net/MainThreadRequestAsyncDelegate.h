@@ -2,15 +2,14 @@
 
 #include <memory>
 
+#include "net/DelegateLink.h"
 #include "net/RequestAsyncDelegate.h"
 
 namespace httphelper {
 
-struct DelegateLink;
-
 // A delegate whose results arrive on the drawing thread, replayed from the per-frame queue.
 // Destroy it on the drawing thread; its queued results are then dropped and never delivered.
-class MainThreadRequestAsyncDelegate : public RequestAsyncDelegate {
+class MainThreadRequestAsyncDelegate : public RequestAsyncDelegate, private DelegateCallReceiver {
 public:
     MainThreadRequestAsyncDelegate();
     MainThreadRequestAsyncDelegate(const MainThreadRequestAsyncDelegate&) = delete;
@@ -34,6 +33,8 @@ public:
     std::shared_ptr<DelegateLink> link() const { return link_; }
 
 private:
+    void replayMainThreadCall(const DelegateMainThreadCall& call) override;
+
     std::shared_ptr<DelegateLink> link_;
 };
 

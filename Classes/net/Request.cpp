@@ -69,6 +69,31 @@ std::string unescapeWith(CURL* handle, const char* data, size_t size) {
     return result;
 }
 
+// The body of the detached thread of one asynchronous send: will-send, the transfer, then exactly
+// one of finish, error or cancelled (none after a silent cancel).
+void runAsyncCopy(std::unique_ptr<RequestWorkerThreadParam> param) {
+    Request& request = *param->request;
+    request.setWorkerThreadId(std::this_thread::get_id());
+    deliverWorkerResult(*param, DelegateMainThreadCall::kWillSend, nullptr);
+
+    Response response;
+    const bool sent = request.send(response, param->unescape);
+
+    if (request.isCancelled()) {
+        if (!request.isSilentlyCancelled()) {
+            deliverWorkerResult(*param, DelegateMainThreadCall::kCancelled, nullptr);
+        }
+    } else {
+        deliverWorkerResult(*param, sent ? DelegateMainThreadCall::kFinish : DelegateMainThreadCall::kError,
+                            &response);
+    }
+    // Only after the last result is queued: whoever reads this count and then the queue never finds
+    // both empty while a result is still on its way.
+    InFlightRequests::finished();
+    // The parameter block and the worker's hold on the copy go here; a queued call keeps the copy
+    // alive until it has been replayed.
+}
+
 // Any non-zero answer aborts the running transfer.
 int abortWhenCancelled(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<const Request*>(self)->isCancelled() ? 1 : 0;
@@ -272,7 +297,7 @@ bool Request::sendAsync(long tag, RequestAsyncDelegate* delegate, bool unescape)
     // Counted before the thread exists, so that nobody sees a gap between this call and the worker.
     InFlightRequests::started();
     try {
-        std::thread worker([p = std::move(param)]() mutable { requestWorkerThread(std::move(p)); });
+        std::thread worker([p = std::move(param)]() mutable { runAsyncCopy(std::move(p)); });
         worker.detach();
     } catch (const std::system_error&) {
         InFlightRequests::finished();

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <memory>
-
+#include "net/DelegateMainThreadCall.h"
 #include "net/RequestWorkerThreadParam.h"
 
 namespace httphelper {
 
-// The body of the detached thread of one asynchronous send: will-send, the transfer, then exactly
-// one of finish, error or cancelled (none after a silent cancel).
-void requestWorkerThread(std::unique_ptr<RequestWorkerThreadParam> param);
+// Hands one result of an asynchronous send, on its worker thread, to the send's delegate: queued for the
+// drawing thread when the delegate takes its results there, otherwise called right here. `response` is
+// for kFinish and kError only. The sequence of results itself belongs to Request, which runs the thread.
+void deliverWorkerResult(RequestWorkerThreadParam& param, DelegateMainThreadCall::Kind kind,
+                         const Response* response);
 
 }  // namespace httphelper

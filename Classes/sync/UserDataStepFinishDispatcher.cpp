@@ -1,24 +1,24 @@
 #include "sync/UserDataStepFinishDispatcher.h"
 
-#include "sync/UserDataSynchronizer.h"
+#include "sync/UserDataStepListener.h"
 
-UserDataStepFinishDispatcher* UserDataStepFinishDispatcher::create(UserDataSynchronizer* synchronizer) {
-    return eng::make<UserDataStepFinishDispatcher>(synchronizer);
+UserDataStepFinishDispatcher* UserDataStepFinishDispatcher::create(UserDataStepListener* listener) {
+    return eng::make<UserDataStepFinishDispatcher>(listener);
 }
 
-bool UserDataStepFinishDispatcher::init(UserDataSynchronizer* synchronizer) {
-    synchronizer_ = synchronizer;
-    return synchronizer_ != nullptr;
+bool UserDataStepFinishDispatcher::init(UserDataStepListener* listener) {
+    listener_ = listener;
+    return listener_ != nullptr;
 }
 
 void UserDataStepFinishDispatcher::run(unsigned long runId) {
-    if (synchronizer_ != nullptr) {
-        synchronizer_->onFileStepFinished(runId);
+    if (listener_ != nullptr) {
+        listener_->onFileStepFinished(runId);
     }
 }
 
 void UserDataStepFinishDispatcher::gemsReported(unsigned long runId, bool accepted) {
-    if (synchronizer_ != nullptr) {
-        synchronizer_->onGemsReported(runId, accepted);
+    if (listener_ != nullptr) {
+        listener_->onGemsReported(runId, accepted);
     }
 }

@@ -10,6 +10,7 @@
 #include "sync/CloudFolder.h"
 #include "sync/SyncLocalItems.h"
 #include "sync/SynchronizerDelegate.h"
+#include "sync/UserDataStepListener.h"
 
 class SQLDatabase;
 class SyncRunLease;
@@ -21,7 +22,7 @@ class UserDataStepFinishDispatcher;
 // cloud folder (on a worker thread of its own), then tells its delegate on the drawing thread.
 // Only one run per user is in progress at a time across all synchronisers of the process.
 // Use on the drawing thread.
-class UserDataSynchronizer {
+class UserDataSynchronizer : private UserDataStepListener {
 public:
     static constexpr const char* kFinishFuncKey = "UserDataSynchronizer_finish";
     static constexpr const char* kRefusedFuncKey = "UserDataSynchronizer_refused";
@@ -29,7 +30,7 @@ public:
     enum State { kStateIdle = 1, kStateRunning = 2 };
 
     UserDataSynchronizer(const std::string& username, const std::string& accessToken);
-    ~UserDataSynchronizer();
+    ~UserDataSynchronizer() override;
     UserDataSynchronizer(const UserDataSynchronizer&) = delete;
     UserDataSynchronizer& operator=(const UserDataSynchronizer&) = delete;
 
@@ -70,13 +71,11 @@ public:
     static int runningWorkers();
 
 private:
-    friend class UserDataStepFinishDispatcher;
-
     void performNextStep();
     void performGemsReport();
     void performFileStep();
-    void onGemsReported(unsigned long runId, bool accepted);
-    void onFileStepFinished(unsigned long runId);
+    void onGemsReported(unsigned long runId, bool accepted) override;
+    void onFileStepFinished(unsigned long runId) override;
     void endRun(bool success);
     void resetRun();
     void deliverRefusals();

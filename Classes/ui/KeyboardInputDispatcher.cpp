@@ -1,7 +1,6 @@
 #include "ui/KeyboardInputDispatcher.h"
 
 #include "host/HostCallbacks.h"
-#include "ui/KeyboardInput.h"
 #include "ui/KeyboardInputListener.h"
 
 void KeyboardInputDispatcher::dispatchTextChanged() const {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/ToggleButton.h"
+#include "ui/Button.h"
 
 ToggleButtonGroup* ToggleButtonGroup::create() {
     return eng::make<ToggleButtonGroup>();
@@ -10,21 +10,21 @@ ToggleButtonGroup* ToggleButtonGroup::create() {
 
 ToggleButtonGroup::~ToggleButtonGroup() = default;
 
-void ToggleButtonGroup::addToggleButton(ToggleButton* button) {
+void ToggleButtonGroup::addToggleButton(Button* button) {
     if (button && std::find(_buttons.begin(), _buttons.end(), button) == _buttons.end()) {
         _buttons.push_back(button);
     }
 }
 
-void ToggleButtonGroup::removeToggleButton(ToggleButton* button) {
+void ToggleButtonGroup::removeToggleButton(Button* button) {
     auto it = std::find(_buttons.begin(), _buttons.end(), button);
     if (it != _buttons.end()) {
         _buttons.erase(it);
     }
 }
 
-void ToggleButtonGroup::select(ToggleButton* button) {
-    for (ToggleButton* b : _buttons) {
+void ToggleButtonGroup::select(Button* button) {
+    for (Button* b : _buttons) {
         b->setSelected(false);
     }
     if (button) {
