@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <ctime>
 
-#include "service/ProfileDTO.h"
 #include "storage/DatabaseFiles.h"
 #include "storage/FriendsDAO.h"
+#include "storage/ProfileDTO.h"
 #include "storage/UsersDAO.h"
 
 SessionManager::SessionManager() = default;

@@ -7,14 +7,14 @@
 #include <json/value.h>
 
 #include "service/FriendListDTO.h"
-#include "service/ImageDTO.h"
 #include "service/LoginDTO.h"
-#include "service/MonetizationDTO.h"
-#include "service/ProfileDTO.h"
 #include "storage/CatalogItemDTO.h"
 #include "storage/FriendDTO.h"
 #include "storage/FriendMessageDTO.h"
+#include "storage/ImageDTO.h"
 #include "storage/MessageWhitelistDTO.h"
+#include "storage/MonetizationDTO.h"
+#include "storage/ProfileDTO.h"
 #include "storage/UserStatusDTO.h"
 
 // Turns the service's JSON answers into records. Every parse answers whether the record is valid;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "service/ProfileDTO.h"
 #include "storage/AbstractTableDAO.h"
+#include "storage/ProfileDTO.h"
 #include "storage/UserDAO.h"
 #include "storage/UsersTable.h"
 

@@ -1,10 +1,10 @@
 #include "sync/GemsReport.h"
 
 #include "engine/FrameScheduler.h"
-#include "service/MonetizationDTO.h"
 #include "service/MonetizationRequest.h"
 #include "service/ResponseParser.h"
 #include "storage/GemsTransactionsDAO.h"
+#include "storage/MonetizationDTO.h"
 #include "storage/SQLDatabase.h"
 #include "storage/SQLTransaction.h"
 #include "storage/UsersDAO.h"

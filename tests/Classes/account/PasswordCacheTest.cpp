@@ -2,8 +2,8 @@
 
 #include "Classes/storage/StorageTestSupport.h"
 #include "account/PasswordCache.h"
-#include "service/ProfileDTO.h"
 #include "storage/KeyStoreCipher.h"
+#include "storage/ProfileDTO.h"
 #include "storage/UsersDAO.h"
 
 namespace {

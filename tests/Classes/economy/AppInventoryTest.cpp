@@ -5,8 +5,8 @@
 #include "Classes/storage/StorageTestSupport.h"
 #include "economy/AppInventory.h"
 #include "economy/WallpaperAppInventoryItem.h"
-#include "service/ProfileDTO.h"
 #include "storage/DatabaseFiles.h"
+#include "storage/ProfileDTO.h"
 #include "storage/SQLDatabase.h"
 #include "storage/UsersDAO.h"
 

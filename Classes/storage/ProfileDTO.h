@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "service/ImageDTO.h"
-#include "service/MonetizationDTO.h"
+#include "storage/ImageDTO.h"
+#include "storage/MonetizationDTO.h"
 #include "storage/UserStatusDTO.h"
 
 struct ProfileDTO {
