@@ -49,6 +49,33 @@ enum HomeFeature {
     kFeatureMusicVideos = 15,
 };
 
+// Items whose screen opens by its identifier alone; its door makes the access check.
+struct ItemScreen {
+    int item;
+    ScreenId screen;
+};
+const ItemScreen kItemScreens[] = {
+    {HomeScene::kItemDailyComic, ScreenId::DailyComic},
+    {HomeScene::kItemTools, ScreenId::Tools},
+    {HomeScene::kItemWallpapers, ScreenId::Wallpapers},
+    {HomeScene::kItemMinigames, ScreenId::Minigames},
+    {HomeScene::kItemComicsGallery, ScreenId::ComicsGallery},
+};
+
+// Items that open a page of the site in the web-page screen, each behind its own access check.
+struct WebItem {
+    int item;
+    int feature;
+    int urlId;
+};
+const WebItem kWebItems[] = {
+    {HomeScene::kItemMusicVideos, kFeatureMusicVideos, 1},
+    {HomeScene::kItemVideos, kFeatureVideos, 2},
+    {HomeScene::kItemSecondPlaylist, kFeatureSecondPlaylist, 4},
+    {HomeScene::kItemCinema, kFeatureCinema, 5},
+    {HomeScene::kItemRocaflin, kFeatureRocaflin, 6},
+};
+
 const char* const kAnimationSprites[] = {"pine_animation",  "fish_animation",       "pellin_animation",
                                          "mouse_animation", "birds_animation",      "monkey_animation",
                                          "fire_animation",  "lighthouse_animation", "photo_animation"};
@@ -417,6 +444,20 @@ void HomeScene::onSelectParallaxItem(int item) {
     Navigator* navigator = Navigator::sharedNavigator();
     ScreenArgs args;
     args.origin = this;
+    for (const ItemScreen& entry : kItemScreens) {
+        if (entry.item == item) {
+            navigator->open(entry.screen, args);
+            return;
+        }
+    }
+    for (const WebItem& web : kWebItems) {
+        if (web.item == item) {
+            args.accessFeature = web.feature;
+            args.url = URLsManager::sharedURLsManager()->getURL(web.urlId);
+            navigator->open(ScreenId::WebPage, args);
+            return;
+        }
+    }
     switch (item) {
         case kItemLogin:
             _profileAfterLogin = true;
@@ -433,38 +474,6 @@ void HomeScene::onSelectParallaxItem(int item) {
                 }
             };
             navigator->open(item == kItemWorld ? ScreenId::OnlineWorld : ScreenId::House, args);
-            break;
-        case kItemDailyComic:
-            navigator->open(ScreenId::DailyComic, args);
-            break;
-        case kItemTools:
-            navigator->open(ScreenId::Tools, args);
-            break;
-        case kItemWallpapers:
-            navigator->open(ScreenId::Wallpapers, args);
-            break;
-        case kItemMinigames:
-            navigator->open(ScreenId::Minigames, args);
-            break;
-        case kItemComicsGallery:
-            navigator->open(ScreenId::ComicsGallery, args);
-            break;
-        case kItemMusicVideos:
-        case kItemVideos:
-        case kItemSecondPlaylist:
-        case kItemCinema:
-        case kItemRocaflin:
-            args.accessFeature = item == kItemMusicVideos      ? kFeatureMusicVideos
-                                 : item == kItemVideos         ? kFeatureVideos
-                                 : item == kItemSecondPlaylist ? kFeatureSecondPlaylist
-                                 : item == kItemCinema         ? kFeatureCinema
-                                                               : kFeatureRocaflin;
-            args.url = URLsManager::sharedURLsManager()->getURL(item == kItemMusicVideos      ? 1
-                                                                : item == kItemVideos         ? 2
-                                                                : item == kItemSecondPlaylist ? 4
-                                                                : item == kItemCinema         ? 5
-                                                                                              : 6);
-            navigator->open(ScreenId::WebPage, args);
             break;
         default:
             // The radio plays from its own panel on the overlay; the news board opens nothing.
