@@ -35,19 +35,45 @@ endfunction()
 
 # tarvelo_add_library(NAME [SOURCES ...] [LIBS ...])
 # A static library of the current folder. Without SOURCES it takes every .cpp of the folder.
-# Headers are included by their path below Classes/ or platform/, e.g. "storage/SQLTable.h".
+# Headers are included by their path below Classes/ or platform/, e.g. "storage/SQLTable.h". Layers point
+# down only: a library whose folder is under platform/ sees only the platform/ headers, so a platform file
+# that includes an app header does not compile, and it may link no library of the folders above it.
 function(tarvelo_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   endif()
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC
-    "${PROJECT_SOURCE_DIR}/Classes"
-    "${PROJECT_SOURCE_DIR}/platform")
+  set(platform_dir "${PROJECT_SOURCE_DIR}/platform")
+  cmake_path(IS_PREFIX platform_dir "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE in_platform)
+  if(in_platform)
+    target_include_directories(${name} PUBLIC "${platform_dir}")
+    set_property(GLOBAL APPEND PROPERTY TARVELO_PLATFORM_LIBRARIES ${name})
+  else()
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/Classes" "${platform_dir}")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TARVELO_LIBRARIES ${name})
   target_compile_options(${name} PRIVATE ${TARVELO_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} Threads::Threads)
 endfunction()
+
+# Run once every folder is configured: a platform library linking one of the libraries above it would
+# also inherit the app's include directory, and the include rule above would quietly stop holding.
+function(tarvelo_check_layers)
+  get_property(libraries GLOBAL PROPERTY TARVELO_LIBRARIES)
+  get_property(platform_libraries GLOBAL PROPERTY TARVELO_PLATFORM_LIBRARIES)
+  foreach(lib IN LISTS platform_libraries)
+    get_target_property(linked ${lib} LINK_LIBRARIES)
+    get_target_property(interface_linked ${lib} INTERFACE_LINK_LIBRARIES)
+    foreach(dep IN LISTS linked interface_linked)
+      if(dep IN_LIST libraries AND NOT dep IN_LIST platform_libraries)
+        message(FATAL_ERROR "${lib} is a platform library and links ${dep}, which is not: "
+                            "libraries under platform/ may link only platform libraries")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL tarvelo_check_layers)
 
 # tarvelo_add_gtest(NAME SOURCES ... [LIBS ...])
 # A GoogleTest program whose cases ctest discovers when the tests run.

@@ -1,6 +1,5 @@
 #include "host/HostBridge.h"
 
-#include "engine/Log.h"
 #include "host/HostClasses.h"
 #include "host/HostSignature.h"
 
@@ -28,21 +27,11 @@ std::shared_ptr<HostBackend> HostBridge::backend() const {
 }
 
 void HostBridge::setDebugLog(LogSink sink) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _log = std::move(sink);
+    HostDebugLog::sharedInstance()->setSink(std::move(sink));
 }
 
 void HostBridge::log(const std::string& line) const {
-    LogSink sink;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        sink = _log;
-    }
-    if (sink) {
-        sink(line);
-    } else {
-        eng::logf("%s", line.c_str());
-    }
+    HostDebugLog::sharedInstance()->write(line);
 }
 
 void HostBridge::logMissing(const std::string& owner, const std::string& method,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/HostBackend.h"
+#include "host/HostDebugLog.h"
 #include "host/HostObject.h"
 #include "host/HostValue.h"
 
@@ -18,7 +19,7 @@
 // line in the debug log. Thread-safe.
 class HostBridge {
 public:
-    using LogSink = std::function<void(const std::string&)>;
+    using LogSink = HostDebugLog::Sink;
 
     static HostBridge* sharedInstance();
 
@@ -26,7 +27,8 @@ public:
     void setBackend(std::shared_ptr<HostBackend> backend);
     std::shared_ptr<HostBackend> backend() const;
 
-    // Where the "not implemented" lines go; the default is the engine's debug log.
+    // Where the "not implemented" lines go; the default is the engine's debug log. The sink is the
+    // shared HostDebugLog's, so the callbacks' own notes go there too.
     void setDebugLog(LogSink sink);
     void log(const std::string& line) const;
 
@@ -52,5 +54,4 @@ private:
     mutable std::mutex _mutex;
     std::shared_ptr<HostBackend> _backend;
     std::map<std::string, HostObjectPtr> _shared;
-    LogSink _log;
 };

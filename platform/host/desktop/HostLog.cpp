@@ -5,16 +5,6 @@
 #include "host/HostObject.h"
 #include "host/desktop/DesktopObject.h"
 
-namespace {
-
-// The last part of a class path, as the log names it.
-std::string shortName(const std::string& classPath) {
-    const size_t slash = classPath.rfind('/');
-    return slash == std::string::npos ? classPath : classPath.substr(slash + 1);
-}
-
-}  // namespace
-
 bool HostLog::open(const std::string& path) {
     std::lock_guard<std::mutex> lock(_mutex);
     _out.close();
@@ -120,6 +110,19 @@ std::string HostLog::line(const Json::Value& record) {
     // as replacement characters instead of making the line unreadable.
     builder["emitUTF8"] = false;
     return Json::writeString(builder, record);
+}
+
+Json::Value HostLog::list(std::initializer_list<Json::Value> values) {
+    Json::Value out(Json::arrayValue);
+    for (const Json::Value& v : values) {
+        out.append(v);
+    }
+    return out;
+}
+
+std::string HostLog::shortName(const std::string& classPath) {
+    const size_t slash = classPath.rfind('/');
+    return slash == std::string::npos ? classPath : classPath.substr(slash + 1);
 }
 
 void HostLog::write(const Json::Value& record) {

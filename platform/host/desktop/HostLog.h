@@ -3,6 +3,7 @@
 #include <json/value.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ public:
     static Json::Value toJson(const HostValue& value);
     // The record as one line without its line break.
     static std::string line(const Json::Value& record);
+    // The values as a JSON array, the form of a record's "args".
+    static Json::Value list(std::initializer_list<Json::Value> values);
+    // The last part of a class path, as the log names classes.
+    static std::string shortName(const std::string& classPath);
 
 private:
     static Json::Value record(const char* kind, const std::string& className, int object,

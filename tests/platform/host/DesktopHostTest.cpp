@@ -9,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "Classes/host/ManualFrameLoop.h"
 #include "host/Analytics.h"
 #include "host/AndroidUtils.h"
 #include "host/EngineFrameLoop.h"
@@ -23,6 +22,7 @@
 #include "host/HostWebView.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/PngFile.h"
+#include "platform/host/ManualFrameLoop.h"
 
 namespace Json {
 // Readable failure messages for log records.

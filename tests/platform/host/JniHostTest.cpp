@@ -6,7 +6,6 @@
 
 #include <thread>
 
-#include "Classes/host/ManualFrameLoop.h"
 #include "host/AndroidUtils.h"
 #include "host/EngineFrameLoop.h"
 #include "host/HostActivity.h"
@@ -18,6 +17,7 @@
 #include "host/jni/JniCallbacks.h"
 #include "host/jni/JniHostBackend.h"
 #include "host/jni/JniText.h"
+#include "platform/host/ManualFrameLoop.h"
 
 using ::testing::ElementsAre;
 

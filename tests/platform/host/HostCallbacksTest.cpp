@@ -4,11 +4,11 @@
 #include <atomic>
 #include <thread>
 
-#include "Classes/host/ManualFrameLoop.h"
 #include "engine/FrameScheduler.h"
 #include "engine/Stage.h"
 #include "host/EngineFrameLoop.h"
 #include "host/HostCallbacks.h"
+#include "platform/host/ManualFrameLoop.h"
 
 using ::testing::ElementsAre;
 

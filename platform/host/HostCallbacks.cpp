@@ -1,7 +1,7 @@
 #include "host/HostCallbacks.h"
 
 #include "host/EngineFrameLoop.h"
-#include "host/HostBridge.h"
+#include "host/HostDebugLog.h"
 
 HostCallbacks* HostCallbacks::sharedInstance() {
     static HostCallbacks* instance = new HostCallbacks();
@@ -37,7 +37,7 @@ void HostCallbacks::resetSlots() {
 void HostCallbacks::deliver(std::function<void()> fn) {
     std::shared_ptr<HostFrameLoop> loop = frameLoop();
     if (!loop) {
-        HostBridge::sharedInstance()->log("host callback dropped: no frame loop yet");
+        HostDebugLog::sharedInstance()->write("host callback dropped: no frame loop yet");
         return;
     }
     loop->post(std::move(fn));

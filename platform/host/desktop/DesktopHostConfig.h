@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct DesktopHostConfig {
+    // Root of the packaged resources: the asset manager and the asset listing read below it.
+    std::string resourceRoot;
+    // Where setWallpaper and shareImage leave their pictures ("wallpaper.png", "shared_<n>.png").
+    std::string dataDir;
+    // The host log; empty: no log.
+    std::string logPath;
+    float density = 1.f;
+    // Empty: the versions the program was built with.
+    std::string appVersion;
+    std::string buildVersion;
+    // Reads an environment variable (null: the process environment); decides whether a display exists.
+    std::function<const char*(const char*)> getenv;
+    // Starts a program with the given argv, without a shell (null: posix_spawnp, not waited for).
+    std::function<bool(const std::vector<std::string>&)> launch;
+};
