@@ -10,6 +10,7 @@
 #include "account/SessionManager.h"
 #include "host/Analytics.h"
 #include "service/CloudKeyRequest.h"
+#include "service/JsonAccess.h"
 #include "service/LoginRequest.h"
 #include "service/ResponseParser.h"
 #include "sync/UserDataSynchronizer.h"
@@ -42,14 +43,9 @@ void LoginHandler::onTarveloRequestFinish(long tag, const httphelper::Response& 
     }
     std::string key;
     Json::Value answer;
-    Json::CharReaderBuilder builder;
-    builder["stackLimit"] = 16;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    const char* body = response.body.data();
-    if (!response.body.empty() && reader->parse(body, body + response.body.size(), &answer, &errors) &&
-        answer.isObject() && answer["cloudfolder_key"].isString()) {
-        key = answer["cloudfolder_key"].asString();
+    if (!JsonAccess::parse(std::string(response.body.begin(), response.body.end()), answer) ||
+        !JsonAccess::getString(answer, "cloudfolder_key", key)) {
+        key.clear();
     }
     synchronizeFor(response.userData, key);
 }

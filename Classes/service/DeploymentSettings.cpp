@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/JsonReader.h"
 #include "net/Request.h"
 
 namespace {
@@ -155,21 +156,13 @@ bool DeploymentSettings::loadFile(const std::string& path) {
 }
 
 bool DeploymentSettings::loadText(const std::string& json) {
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = false;
-    builder["stackLimit"] = 16;
-    builder["failIfExtra"] = true;
-    builder["rejectDupKeys"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    eng::JsonReader::Options options;
+    options.allowComments = false;
+    options.strict = true;
     Json::Value root;
     std::string errors;
-    bool parsed = false;
-    try {
-        parsed = reader->parse(json.data(), json.data() + json.size(), &root, &errors);
-    } catch (const std::exception&) {
-        parsed = false;
-        errors = "nested too deeply";
-    }
+    const bool parsed =
+        eng::JsonReader::parse(json.data(), json.data() + json.size(), root, &errors, options);
     if (!parsed) {
         while (!errors.empty() && (errors.back() == '\n' || errors.back() == ' ')) {
             errors.pop_back();

@@ -2,28 +2,17 @@
 
 #include <json/json.h>
 
+#include "engine/JsonReader.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 
 bool JsonAccess::parse(const std::string& text, Json::Value& root, bool allowComments) {
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = allowComments;
-    builder["stackLimit"] = kMaxDepth;
-    builder["allowSpecialFloats"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    Json::Value parsed;
-    try {
-        if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors)) {
-            return false;
-        }
-    } catch (const std::exception&) {
-        return false;  // the nesting limit is reported by an exception
-    }
-    root = std::move(parsed);
-    return true;
+    eng::JsonReader::Options options;
+    options.allowComments = allowComments;
+    return eng::JsonReader::parse(text.data(), text.data() + text.size(), root, nullptr, options);
 }
 
 std::string JsonAccess::writeCompact(const Json::Value& value) {

@@ -5,11 +5,13 @@
 
 #include <json/value.h>
 
+#include "engine/JsonReader.h"
+
 // Reading and writing of service JSON that never throws and never asserts: parsing has a nesting
 // limit, and every accessor checks the type, so that a value of the wrong type reads as missing.
 class JsonAccess {
 public:
-    static constexpr int kMaxDepth = 64;
+    static constexpr int kMaxDepth = eng::JsonReader::kMaxDepth;
 
     static bool parse(const std::string& text, Json::Value& root, bool allowComments = true);
     // The compact writer: no spaces, keys in ascending byte order, no final line feed.

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/JsonReader.h"
 #include "storage/SQLQueryBuilder.h"
 
 FriendMessagesDAO::FriendMessagesDAO(SQLDatabase* database)
@@ -22,11 +23,8 @@ std::string FriendMessagesDAO::codesToJson(const std::vector<std::int16_t>& code
 
 std::vector<std::int16_t> FriendMessagesDAO::codesFromJson(const std::string& text) {
     std::vector<std::int16_t> codes;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isArray()) {
+    if (!eng::JsonReader::parse(text, root) || !root.isArray()) {
         return codes;
     }
     for (const Json::Value& element : root) {

@@ -2,24 +2,20 @@
 
 #include <json/json.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <limits>
 #include <sstream>
 
 #include "net/Request.h"
+#include "service/JsonAccess.h"
 
 namespace {
 
 constexpr const char* kOctetStream = "Content-Type:application/octet-stream";
-constexpr std::size_t kMaxListingDepth = 8;
 
 bool parseJson(const std::vector<char>& body, Json::Value& value) {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["stackLimit"] = static_cast<int>(kMaxListingDepth);
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    const char* begin = body.data();
-    return !body.empty() && reader->parse(begin, begin + body.size(), &value, &errors);
+    return !body.empty() && JsonAccess::parse(std::string(body.begin(), body.end()), value);
 }
 
 // A non-negative whole number that fits a long, given as a JSON number or as decimal text.
@@ -29,7 +25,14 @@ bool readDate(const Json::Value& value, long& date) {
         if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) {
             return false;
         }
-        date = std::stol(text);
+        // Nineteen digits can still be past what a long holds: such a date fails its item.
+        errno = 0;
+        char* end = nullptr;
+        const long long parsed = std::strtoll(text.c_str(), &end, 10);
+        if (errno == ERANGE || parsed > std::numeric_limits<long>::max()) {
+            return false;
+        }
+        date = static_cast<long>(parsed);
         return true;
     }
     if (value.isUInt64() && value.asUInt64() <= static_cast<Json::UInt64>(std::numeric_limits<long>::max())) {

@@ -1,6 +1,7 @@
 #include "engine/Prefs.h"
 
 #include "engine/Files.h"
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 
 #include <json/reader.h>
@@ -39,11 +40,9 @@ void Prefs::loadLocked() const {
     }
     std::stringstream buf;
     buf << in.rdbuf();
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string text = buf.str(), errors;
     Json::Value root;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject()) {
+    if (!JsonReader::parse(text, root, &errors) || !root.isObject()) {
         logf("Prefs: %s is not a JSON object (%s); starting empty, the file is kept as .bad", path.c_str(),
              errors.c_str());
         corrupt_ = true;

@@ -91,7 +91,12 @@ TEST_F(SocialEconomyTest, KeyedAndPlainMessagesRoundTrip) {
 
 TEST(FriendMessageCodesTest, StoredJsonThatIsNotAnArrayOfCodesReadsAsNoCodes) {
     const std::pair<std::string, std::vector<std::int16_t>> cases[] = {
-        {"[3,17]\n", {3, 17}}, {"[3,\"x\",1.5,40000,-2]", {3, -2}}, {"{\"a\":1}", {}}, {"[3,", {}}, {"", {}},
+        {"[3,17]\n", {3, 17}},
+        {"[3,\"x\",1.5,40000,-2]", {3, -2}},
+        {"{\"a\":1}", {}},
+        {"[3,", {}},
+        {"", {}},
+        {std::string(50000, '[') + std::string(50000, ']'), {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FriendMessagesDAO::codesFromJson(c.first), c.second) << c.first;

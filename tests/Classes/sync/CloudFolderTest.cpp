@@ -69,6 +69,11 @@ TEST_F(CloudFolderTest, ListingFailsOnErrorsAndUnreadableBodiesAndSkipsBadEntrie
         {200, "[]", true, 0},
         {200, "[[\"usernote_1\", 5], [\"x\"], [3, 4], [\"usernote_2\", -1], [\"usernote_3\", \"7\"], 9]",
          true, 2},
+        // Nineteen digits past what a date holds fail that item only.
+        {200, "[[\"usernote_1\", \"9999999999999999999\"], [\"usernote_2\", \"9223372036854775807\"]]", true,
+         1},
+        // Nesting deeper than any reader allows is an unreadable body, not the end of the process.
+        {200, std::string(100000, '[') + std::string(100000, ']'), false, 0},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(server.fault(fault("GET", path, c.status, c.body)));

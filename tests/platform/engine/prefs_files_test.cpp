@@ -63,6 +63,19 @@ TEST(Prefs, UnreadableFileIsKeptAsideNotOverwritten) {
     EXPECT_EQ(p->getString("k"), "v");
 }
 
+TEST(Prefs, AFileNestedTooDeeplyStartsEmptyInsteadOfEndingTheApp) {
+    test::Loop loop;
+    std::string path = loop.dir().file("UserDefault.json");
+    const std::string deep = "{\"k\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    writeFile(path, deep);
+    Prefs* p = Prefs::instance();
+    p->reload();
+    EXPECT_EQ(p->getString("k", "def"), "def");
+    p->setString("k", "v");
+    ASSERT_TRUE(p->flush());
+    EXPECT_TRUE(std::filesystem::exists(path + ".bad"));
+}
+
 TEST(Prefs, ConcurrentWritersAndFlushes) {
     test::Loop loop;
     Prefs* p = Prefs::instance();
