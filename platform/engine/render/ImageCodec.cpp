@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -80,7 +81,79 @@ bool formatHasAlpha(const SDL_Surface* s) {
     return false;
 }
 
+uint32_t bigEndian(const uint8_t* p, int count) {
+    uint32_t value = 0;
+    for (int i = 0; i < count; ++i) {
+        value = (value << 8) | p[i];
+    }
+    return value;
+}
+
+// The frame header's size of a JPEG: walks the marker segments up to the first start-of-frame.
+bool jpegSize(const uint8_t* bytes, size_t size, int& width, int& height) {
+    size_t at = 2;  // after the start-of-image marker
+    while (at + 4 <= size) {
+        if (bytes[at] != 0xFF) {
+            return false;
+        }
+        uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {
+            ++at;  // fill byte
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            at += 2;  // markers without a length
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) {
+            return false;  // the image ended, or its data began, before any frame header
+        }
+        const size_t length = bigEndian(bytes + at + 2, 2);
+        if (length < 2 || at + 2 + length > size) {
+            return false;
+        }
+        const bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (startOfFrame) {
+            if (length < 7) {
+                return false;
+            }
+            height = static_cast<int>(bigEndian(bytes + at + 5, 2));
+            width = static_cast<int>(bigEndian(bytes + at + 7, 2));
+            return true;
+        }
+        at += 2 + length;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool ImageCodec::readHeader(const uint8_t* bytes, size_t size, Format& format, int& width, int& height) {
+    static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    format = Format::Unknown;
+    if (bytes == nullptr) {
+        return false;
+    }
+    if (size >= 24 && std::equal(kPngSignature, kPngSignature + 8, bytes) &&
+        bigEndian(bytes + 12, 4) == bigEndian(reinterpret_cast<const uint8_t*>("IHDR"), 4)) {
+        const uint32_t w = bigEndian(bytes + 16, 4);
+        const uint32_t h = bigEndian(bytes + 20, 4);
+        if (w > static_cast<uint32_t>(INT32_MAX) || h > static_cast<uint32_t>(INT32_MAX)) {
+            return false;
+        }
+        format = Format::Png;
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+        return true;
+    }
+    if (size >= 4 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF &&
+        jpegSize(bytes, size, width, height)) {
+        format = Format::Jpeg;
+        return true;
+    }
+    return false;
+}
 
 bool ImageCodec::decode(const uint8_t* bytes, size_t size, PixelRows& out, std::string* error) {
     auto fail = [&](const std::string& why) {
@@ -95,14 +168,30 @@ bool ImageCodec::decode(const uint8_t* bytes, size_t size, PixelRows& out, std::
     if (size > static_cast<size_t>(INT32_MAX)) {
         return fail("image data too large");
     }
+    Format format = Format::Unknown;
+    int width = 0;
+    int height = 0;
+    if (!readHeader(bytes, size, format, width, height)) {
+        return fail("not a PNG or JPEG picture");
+    }
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        return fail("picture of " + std::to_string(width) + "x" + std::to_string(height) +
+                    " refused (sides up to " + std::to_string(kMaxSide) + ")");
+    }
     initImageLibrary();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!rw) {
         return fail(SDL_GetError());
     }
-    SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+    // The format's own loader: the library's sniffing would also take formats the app never ships.
+    SDL_Surface* decoded = format == Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!decoded) {
         return fail(std::string("not a readable image: ") + IMG_GetError());
+    }
+    if (decoded->w > kMaxSide || decoded->h > kMaxSide) {
+        SDL_FreeSurface(decoded);
+        return fail("picture larger than its header said");
     }
     const bool alpha = formatHasAlpha(decoded);
     SDL_Surface* converted =

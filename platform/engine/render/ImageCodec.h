@@ -18,8 +18,18 @@ struct PixelRows {
 // Image decoding and encoding. Safe on any thread.
 class ImageCodec {
 public:
-    // Decodes PNG, JPEG (and the other formats the image library reads). Images with transparency come out as
-    // RGBA, opaque ones as RGB. False, with `error` filled, for data that is not a readable image.
+    // The largest side a decoded picture may have. Pixels are allocated from the header's size, so a
+    // few bytes from the network could otherwise ask for gigabytes.
+    static constexpr int kMaxSide = 4096;
+
+    enum class Format { Unknown, Png, Jpeg };
+    // What the bytes are and the size their header gives, read without decoding; false for anything
+    // that is not a PNG or JPEG header.
+    static bool readHeader(const uint8_t* bytes, size_t size, Format& format, int& width, int& height);
+
+    // Decodes PNG and JPEG only, the formats the app's pictures come in. Images with transparency come
+    // out as RGBA, opaque ones as RGB. False, with `error` filled, for data that is not a readable picture
+    // of those formats or one with a side over kMaxSide.
     static bool decode(const uint8_t* bytes, size_t size, PixelRows& out, std::string* error = nullptr);
     // PNG of the rows; empty on failure.
     static std::vector<uint8_t> encodePng(const PixelRows& rows);

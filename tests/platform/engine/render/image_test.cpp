@@ -102,6 +102,52 @@ TEST_F(ImageTest, BadBytesAreRefusedWithALogLine) {
     EXPECT_EQ(Bitmap::createFromPixels(0, 1, 4, px), nullptr);
 }
 
+// The pixels are allocated from the header's size: a few bytes must not be able to ask for gigabytes,
+// and formats the app never ships are not decoded at all.
+TEST_F(ImageTest, OnlyPngAndJpegWithinTheSideLimitAreDecoded) {
+    std::vector<uint8_t> wide(static_cast<size_t>(ImageCodec::kMaxSide + 1) * 3, 90);
+    std::vector<uint8_t> widest(static_cast<size_t>(ImageCodec::kMaxSide) * 3, 90);
+    const std::vector<uint8_t> tooWide =
+        Bitmap::createFromPixels(ImageCodec::kMaxSide + 1, 1, 3, wide.data())->encodePng();
+    const std::vector<uint8_t> atLimit =
+        Bitmap::createFromPixels(ImageCodec::kMaxSide, 1, 3, widest.data())->encodePng();
+    std::vector<uint8_t> hugePng = checker(4)->encodePng();
+    hugePng[16] = 0x00, hugePng[17] = 0x01, hugePng[18] = 0x86, hugePng[19] = 0xA0;  // 100,000 wide
+    std::vector<uint8_t> hugeJpeg = checker(3)->encodeJpeg(70);
+    for (size_t i = 2; i + 9 < hugeJpeg.size();
+         i += 2 + ((static_cast<size_t>(hugeJpeg[i + 2]) << 8) | hugeJpeg[i + 3])) {
+        if (hugeJpeg[i + 1] == 0xC0) {
+            hugeJpeg[i + 5] = hugeJpeg[i + 6] = hugeJpeg[i + 7] = hugeJpeg[i + 8] = 0xEA;  // 60,138 x 60,138
+            break;
+        }
+    }
+    // A whole 1 x 1 GIF: the image library would read it, the app has no use for it.
+    const std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9',  'a',  1,    0,    1,    0, 0x80, 0,
+                                      0,   0,   0,   0,   0xFF, 0xFF, 0xFF, 0x2C, 0,    0, 0,    0,
+                                      1,   0,   1,   0,   0,    2,    2,    0x44, 0x01, 0, 0x3B};
+    const std::vector<uint8_t> truncatedJpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F'};
+    const struct {
+        const char* name;
+        const std::vector<uint8_t>* bytes;
+        bool decodes;
+        const char* why;
+    } cases[] = {
+        {"at the limit", &atLimit, true, ""},
+        {"one pixel too wide", &tooWide, false, "refused"},
+        {"header claims 100,000", &hugePng, false, "refused"},
+        {"jpeg claims 60,138", &hugeJpeg, false, "refused"},
+        {"gif", &gif, false, "not a PNG or JPEG"},
+        {"truncated jpeg", &truncatedJpeg, false, "not a PNG or JPEG"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelRows rows;
+        std::string error;
+        EXPECT_EQ(ImageCodec::decode(c.bytes->data(), c.bytes->size(), rows, &error), c.decodes) << error;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
+}
+
 TEST_F(ImageTest, SavingWritesWholeFilesOrNothing) {
     Bitmap* b = checker(3);
     const std::string path = loop_->dir().file("shot.png");
