@@ -14,9 +14,11 @@
 #include "host/HostActivity.h"
 #include "i18n/Localization.h"
 #include "net/ConnectionMonitor.h"
+#include "service/ServiceEnvironment.h"
 #include "startup/AppScreens.h"
 #include "startup/LaunchLayer.h"
 #include "storage/AppVersion.h"
+#include "storage/DatabaseFiles.h"
 #include "ui/BackKeyHandler.h"
 #include "ui/UIUtils.h"
 
@@ -67,6 +69,17 @@ void AppDelegate::wireHost() {
     EventsNotifier::sharedEventsNotifier()->registerHostCallbacks();
     Localization::getInstance()->registerHostProvider();
     BackKeyHandler::sharedBackKeyHandler();
+    wireLanguage();
+}
+
+void AppDelegate::wireLanguage() {
+    // The language the texts are shown in also names the app database, picks the service's deployment
+    // and hides what is not offered in it; all of them follow the localization's choice, made once here.
+    const bool portuguese =
+        Localization::getInstance()->currentLanguage() == Localization::Language::Portuguese;
+    const std::string code = portuguese ? "pt" : "es";
+    DatabaseFiles::setLanguageCodeProvider([code]() { return code; });
+    ServiceEnvironment::setPortuguese(portuguese);
 }
 
 void AppDelegate::applicationDidEnterBackground() {

@@ -37,6 +37,10 @@ public:
     // Lets go of the pinned textures (tests, shutdown).
     static void releasePinnedTextures();
 
+    // The interface language decides the app database's name, the service deployment and the access
+    // table's language rows (run by the start-up; tests call it after changing the device language).
+    static void wireLanguage();
+
 private:
     static void wireHost();
 };

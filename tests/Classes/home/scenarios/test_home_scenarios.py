@@ -34,6 +34,13 @@ def nodes_of(node, cls):
     return found
 
 
+def nodes_of_name(node, name):
+    found = [node] if node.get("name") == name else []
+    for child in node.get("children", []):
+        found.extend(nodes_of_name(child, name))
+    return found
+
+
 class StandIn:
     def __init__(self, folder):
         self.settings = os.path.join(folder, "settings.json")
@@ -128,6 +135,21 @@ class HomeScenarioTest(unittest.TestCase):
         # --open does the same before the first command.
         self.run_scenario("option", "wait 1\ndump option.json\n", data="data2", options=("--open", "login"))
         self.assertEqual(len(nodes_of(self.dump("option.json")["scene"], "LoginDialog")), 1)
+
+    def test_a_portuguese_device_is_portuguese_in_storage_service_and_hotspots(self):
+        self.run_scenario("pt", self.login_script("pw1") + "dump pt.json\n", data="data_pt",
+                          options=("--language", "pt"))
+        logins = [r for r in self.standin.requests() if r["method"] == "POST" and r["path"].endswith("/api/gw")]
+        self.assertTrue(logins)
+        self.assertTrue(all(r["path"].startswith("/br/api/") for r in logins), logins)
+        files = os.listdir(os.path.join(self.folder, "data_pt"))
+        self.assertIn("app_data_pt", files)
+        self.assertNotIn("app_data_es", files)
+        # The radio is not offered in Portuguese: its hotspot is hidden on the home.
+        radio = [n for n in nodes_of_name(self.dump("pt.json")["scene"], "radio")]
+        self.assertTrue(radio)
+        self.assertFalse(any(n["visible"] for n in radio))
+        self.assertEqual(self.session_label(self.dump("pt.json")), "ana")
 
     def test_drag_moves_the_world_and_its_glide_stops_at_the_edge(self):
         self.run_scenario("drag", LOADED + "dump start.json\n"
