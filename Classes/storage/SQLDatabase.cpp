@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "storage/DatabaseRecovery.h"
+
 SQLDatabase::SQLDatabase(const std::string& filename) : filename_(filename), cell_(new Cell{this}) {}
 
 SQLDatabase::~SQLDatabase() {
@@ -26,9 +28,33 @@ bool SQLDatabase::open() {
         return false;
     }
     sqlite3_busy_timeout(connection, kBusyTimeoutMilliseconds);
+    // A damaged file would read as empty (and lose the session with the app database): it is moved
+    // aside and made again with what still reads, before anyone uses it.
+    if (isRealFile() &&
+        (DatabaseRecovery::isMarkedDamaged(filename_) || DatabaseRecovery::isDamaged(connection))) {
+        sqlite3_close(connection);
+        connection = nullptr;
+        if (!DatabaseRecovery::moveAsideAndSalvage(filename_) ||
+            sqlite3_open_v2(filename_.c_str(), &connection, flags, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(connection);
+            connection_ = nullptr;
+            return false;
+        }
+        sqlite3_busy_timeout(connection, kBusyTimeoutMilliseconds);
+    }
     sqlite3_update_hook(connection, &SQLDatabase::updateHook, cell_.get());
     connection_ = connection;
     return true;
+}
+
+bool SQLDatabase::isRealFile() const {
+    return !filename_.empty() && filename_ != ":memory:" && filename_.rfind("file:", 0) != 0;
+}
+
+void SQLDatabase::noteResult(int sqliteResult) {
+    if (DatabaseRecovery::isDamageCode(sqliteResult) && isRealFile()) {
+        DatabaseRecovery::markDamaged(filename_);
+    }
 }
 
 bool SQLDatabase::close() {
@@ -66,6 +92,7 @@ bool SQLDatabase::executeStatement(const std::string& sql) {
         while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         }
         done = rc == SQLITE_DONE;
+        noteResult(rc);
     }
     sqlite3_finalize(statement);
     dispatchPendingChanges();

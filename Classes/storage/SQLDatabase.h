@@ -56,6 +56,9 @@ public:
     // Records `rows` changes of one kind for the calling thread, as the update hook would have.
     void recordChanges(const std::string& table, int operation, int rows);
 
+    // A statement's result: one that says the file is damaged marks it for repair at its next opening.
+    void noteResult(int sqliteResult);
+
     // A prepared statement for `sql`, reused from the cache when one is idle; null on failure.
     sqlite3_stmt* acquireStatement(const std::string& sql);
     // Resets the statement, clears its bindings and keeps it for the next acquire of `sql`.
@@ -71,6 +74,7 @@ private:
                            long long rowId);
     void recordChange(const char* table, int operation);
     void finalizeCachedStatements();
+    bool isRealFile() const;
 
     std::string filename_;
     sqlite3* connection_ = nullptr;

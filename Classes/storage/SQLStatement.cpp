@@ -15,5 +15,12 @@ SQLStatement::~SQLStatement() {
 }
 
 int SQLStatement::step() {
-    return statement_ != nullptr ? sqlite3_step(statement_) : SQLITE_MISUSE;
+    if (statement_ == nullptr) {
+        return SQLITE_MISUSE;
+    }
+    const int rc = sqlite3_step(statement_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        database_->noteResult(rc);
+    }
+    return rc;
 }

@@ -254,16 +254,17 @@ TEST_F(SharedDatabaseTest, CacheTableWithAChangedTypeIsRecreatedAndUserTableIsMi
     EXPECT_EQ(userComics.getComic(9).data, "doc");
 }
 
-TEST(OwnDatabaseTest, AFileSQLiteCannotReadIsLeftUntouched) {
+// Its bytes are never overwritten: the file is kept aside whole, and the app works on a new one.
+TEST(OwnDatabaseTest, AFileSQLiteCannotReadIsKeptAsideAndANewOneServes) {
     WritableScratch scratch;
     const std::string garbage(4096, 'z');
     std::ofstream(scratch.file("app_data_es"), std::ios::binary) << garbage;
     {
         UsersDAO users;
-        EXPECT_FALSE(users.insertUser(profile("ana", 1)));
-        EXPECT_FALSE(users.getLastSessionUser().isValid());
+        EXPECT_TRUE(users.insertUser(profile("ana", 1)));
+        EXPECT_TRUE(users.getLastSessionUser().isValid());
     }
-    std::ifstream in(scratch.file("app_data_es"), std::ios::binary);
+    std::ifstream in(scratch.file("app_data_es.bad"), std::ios::binary);
     std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(after, garbage);
 }
