@@ -99,3 +99,20 @@ function(tarvelo_add_benchmark name)
   add_test(NAME bench.${name}.smoke COMMAND ${name} --benchmark_min_time=0.001)
   set_tests_properties(bench.${name}.smoke PROPERTIES LABELS bench TIMEOUT 300)
 endfunction()
+
+# tarvelo_add_fuzz_target(NAME FEED function SOURCES ... [LIBS ...])
+# A libFuzzer program over one feed function, built only in a clang build with TARVELO_FUZZ=ON. Its seeds
+# and past findings live in fuzz/NAME/corpus and fuzz/NAME/regressions beside the tests; the tests run
+# them through the same feed in every build, and `scripts/fuzz NAME SECONDS` fuzzes for longer.
+function(tarvelo_add_fuzz_target name)
+  cmake_parse_arguments(ARG "" "FEED" "SOURCES;LIBS" ${ARGN})
+  if(NOT TARVELO_FUZZ)
+    return()
+  endif()
+  add_executable(${name} "${PROJECT_SOURCE_DIR}/tests/support/FuzzMain.cpp" ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE FUZZ_FEED=${ARG_FEED})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer ${TARVELO_WARNINGS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Threads::Threads)
+endfunction()

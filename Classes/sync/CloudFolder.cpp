@@ -128,8 +128,13 @@ bool CloudFolder::getFolderContents(std::vector<FileInfo>& files) {
     }
     std::vector<char> body;
     long status = -1;
+    return run(request, body, status, false) && parseListing(body, files);
+}
+
+bool CloudFolder::parseListing(const std::vector<char>& body, std::vector<FileInfo>& files) {
+    files.clear();
     Json::Value listing;
-    if (!run(request, body, status, false) || !parseJson(body, listing) || !listing.isArray()) {
+    if (!parseJson(body, listing) || !listing.isArray()) {
         return false;
     }
     for (const Json::Value& entry : listing) {
@@ -146,6 +151,20 @@ bool CloudFolder::getFolderContents(std::vector<FileInfo>& files) {
     return true;
 }
 
+bool CloudFolder::parseStoredFile(const std::vector<char>& body, FileInfo& info) {
+    Json::Value answer;
+    if (!parseJson(body, answer) || !answer.isObject()) {
+        return false;
+    }
+    FileInfo stored;
+    if (!answer["name"].isString() || !readDate(answer["last_update"], stored.lastUpdate)) {
+        return false;
+    }
+    stored.name = answer["name"].asString();
+    info = stored;
+    return true;
+}
+
 bool CloudFolder::addFile(const std::string& name, const std::vector<char>& bytes, bool escape,
                           FileInfo& info) {
     if (baseURL_.empty() || cloudKey_.empty() || name.empty()) {
@@ -158,17 +177,7 @@ bool CloudFolder::addFile(const std::string& name, const std::vector<char>& byte
     }
     std::vector<char> body;
     long status = -1;
-    Json::Value answer;
-    if (!run(request, body, status, false) || !parseJson(body, answer) || !answer.isObject()) {
-        return false;
-    }
-    FileInfo stored;
-    if (!answer["name"].isString() || !readDate(answer["last_update"], stored.lastUpdate)) {
-        return false;
-    }
-    stored.name = answer["name"].asString();
-    info = stored;
-    return true;
+    return run(request, body, status, false) && parseStoredFile(body, info);
 }
 
 std::vector<char> CloudFolder::getFile(const std::string& name, bool unescape) {

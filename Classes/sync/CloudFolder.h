@@ -46,6 +46,11 @@ public:
     bool getFile(const std::string& name, bool unescape, std::vector<char>& bytes);
     bool deleteFile(const std::string& name);
 
+    // The folder's listing and the answer to an upload, as the service sends them (outside input: a
+    // wrong shape fails, a bad element is skipped, nothing throws).
+    static bool parseListing(const std::vector<char>& body, std::vector<FileInfo>& files);
+    static bool parseStoredFile(const std::vector<char>& body, FileInfo& info);
+
     // Stops the transfer in flight and makes every later one fail at once. Thread-safe.
     void cancel();
     bool isCancelled() const;

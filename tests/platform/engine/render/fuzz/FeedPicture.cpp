@@ -1,9 +1,11 @@
-#include "FeedPicture.h"
-
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/render/ImageCodec.h"
 
+// One picture: the header reader and the decoder refuse it or decode it, never crash, and what decodes
+// has the size its header gave, within the side limit.
 void feedPicture(const uint8_t* data, size_t size) {
     eng::ImageCodec::Format format = eng::ImageCodec::Format::Unknown;
     int width = 0;
