@@ -1,0 +1,103 @@
+"""What the hub's scenario tests share: the stand-in, the headless runner, the dumps."""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+RUNNER = os.environ["TARVELO_RUNNER"]
+SOURCE_DIR = os.environ["TARVELO_SOURCE_DIR"]
+
+# Window pixels (1365 x 768, origin top left) of the home's sign and of the login dialog's parts.
+SIGN = "1000 680"
+USERNAME_BOX = "490 245"
+PASSWORD_BOX = "490 380"
+LOGIN_BUTTON = "490 500"
+LOADED = "wait 12\n"  # the loading screen has risen away and the world takes touches
+
+
+def texts(node):
+    found = []
+    if node.get("text"):
+        found.append(node["text"])
+    for child in node.get("children", []):
+        found.extend(texts(child))
+    return found
+
+
+def nodes_of(node, cls):
+    found = [node] if node.get("class") == cls else []
+    for child in node.get("children", []):
+        found.extend(nodes_of(child, cls))
+    return found
+
+
+def nodes_of_name(node, name):
+    found = [node] if node.get("name") == name else []
+    for child in node.get("children", []):
+        found.extend(nodes_of_name(child, name))
+    return found
+
+
+class StandIn:
+    def __init__(self, folder):
+        self.settings = os.path.join(folder, "settings.json")
+        self.process = subprocess.Popen(
+            [sys.executable, os.path.join(SOURCE_DIR, "service", "tarvelo_service.py"), "--port", "0",
+             "--data", os.path.join(folder, "service"), "--write-settings", self.settings],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        line = self.process.stdout.readline()
+        if not line.startswith("LISTENING "):
+            raise RuntimeError("the stand-in did not start: " + line)
+        self.port = int(line.split()[1])
+
+    def requests(self):
+        import urllib.request
+        with urllib.request.urlopen("http://127.0.0.1:%d/__control/requests" % self.port, timeout=10) as r:
+            return json.load(r)
+
+    def stop(self):
+        self.process.stdin.close()
+        self.process.wait(10)
+        self.process.stdout.close()
+
+
+class ScenarioCase(unittest.TestCase):
+    """A fresh folder and stand-in per test, and the runner driven headless against it."""
+
+    def setUp(self):
+        self.folder_holder = tempfile.TemporaryDirectory()
+        self.folder = self.folder_holder.name
+        self.standin = StandIn(self.folder)
+
+    def tearDown(self):
+        self.standin.stop()
+        self.folder_holder.cleanup()
+
+    def run_scenario(self, name, script, data="data", options=()):
+        path = os.path.join(self.folder, name + ".scn")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(script)
+        result = subprocess.run(
+            [RUNNER, "--headless", "--data", os.path.join(self.folder, data), "--settings",
+             self.standin.settings, "--script", path, *options],
+            cwd=self.folder, capture_output=True, text=True, timeout=120)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result
+
+    def dump(self, name):
+        with open(os.path.join(self.folder, name), encoding="utf-8") as f:
+            return json.load(f)
+
+    def login_script(self, password):
+        return (LOADED + "tap %s\nwait 1\ndump dialog.json\n" % SIGN +
+                "tap %s\ntext \"ana\"\ndone\ntap %s\ntext \"%s\"\ndone\n" % (USERNAME_BOX, PASSWORD_BOX, password) +
+                "tap %s\nsettle 20\nwait 2\nsettle 20\nwait 1\n" % LOGIN_BUTTON +
+                "dump after.json\nscreenshot after.png\n")
+
+    def session_label(self, dump):
+        labels = nodes_of(dump["scene"], "ParallaxSessionLabel")
+        self.assertEqual(len(labels), 1)
+        return labels[0]["text"]
