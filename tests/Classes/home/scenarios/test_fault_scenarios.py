@@ -4,11 +4,14 @@ databases stay sound."""
 import base64
 import json
 import os
+import signal
 import sqlite3
+import subprocess
+import time
 import urllib.request
 import unittest
 
-from scenario_support import ScenarioCase, texts
+from scenario_support import LOADED, RUNNER, ScenarioCase, texts
 
 LOGIN_ERROR = "Oops, hubo un error. Intenta nuevamente."
 
@@ -55,6 +58,91 @@ class LoginFaultTest(ScenarioCase):
                 self.run_scenario("again", self.login_script("pw1"), data=data)
                 self.assertEqual(self.session_label(self.dump("after.json")), "ana")
                 self.databases_sound(data)
+
+
+class SyncKillTest(ScenarioCase):
+    """The runner killed (SIGKILL) while each step of a synchronisation is on its way, then started again."""
+
+    NOTE = "usernote_1425751509"
+    COMIC = "usercomic_1425751600"
+
+    def control(self, path, spec=None):
+        request = urllib.request.Request(
+            "http://127.0.0.1:%d/__control/%s" % (self.standin.port, path),
+            data=json.dumps(spec or {}).encode(), headers={"Content-Type": "application/json"}, method="POST")
+        with urllib.request.urlopen(request, timeout=10) as answer:
+            self.assertEqual(answer.status, 200)
+
+    def service_db(self):
+        return sqlite3.connect(os.path.join(self.folder, "service", "service.sqlite"), timeout=10)
+
+    def cloud_key(self):
+        with self.service_db() as db:
+            return db.execute("SELECT cloud_key FROM users WHERE username = 'ana'").fetchone()[0]
+
+    def change_in_cloud(self, name, data):
+        """The file changed on another device: newer than anything this device has seen."""
+        with self.service_db() as db:
+            latest = db.execute("SELECT COALESCE(MAX(last_update), 0) FROM cloud_files").fetchone()[0]
+            db.execute("INSERT INTO cloud_files VALUES (?,?,?,?) ON CONFLICT(cloud_key, name) DO UPDATE SET "
+                       "data = excluded.data, last_update = excluded.last_update",
+                       (self.cloud_key(), name, data, max(latest + 1000, int(time.time() * 1000))))
+
+    def local_rows(self, table):
+        with sqlite3.connect(os.path.join(self.folder, "data", "ana_data")) as db:
+            self.assertEqual(db.execute("pragma integrity_check").fetchone()[0], "ok")
+            return db.execute("SELECT created, data FROM %s ORDER BY created" % table).fetchall()
+
+    def kill_while(self, path):
+        """Starts the runner (it logs ana in by itself), stalls the request to `path`, and kills it there."""
+        self.control("fault", {"path": path, "stall": True, "times": -1})
+        script = os.path.join(self.folder, "kill.scn")
+        with open(script, "w", encoding="utf-8") as f:
+            f.write(LOADED + "settle 60\n")
+        runner = subprocess.Popen([RUNNER, "--headless", "--data", os.path.join(self.folder, "data"), "--settings",
+                                   self.standin.settings, "--script", script], cwd=self.folder,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            deadline = time.time() + 60
+            while time.time() < deadline and not any(
+                    r["path"].split("?")[0].startswith(path.rstrip("*")) for r in self.standin.requests()):
+                time.sleep(0.1)
+            self.assertIsNone(runner.poll(), "the runner ended before the request")
+            runner.send_signal(signal.SIGKILL)
+            runner.wait(10)
+        finally:
+            if runner.poll() is None:
+                runner.kill()
+                runner.wait(10)
+        self.control("reset")
+
+    def sync_again(self):
+        self.run_scenario("again", LOADED + "settle 30\nwait 2\nsettle 30\nwait 1\ndump again.json\n")
+
+    def test_a_kill_in_each_step_of_a_synchronisation_loses_and_duplicates_nothing(self):
+        self.change_in_cloud(self.NOTE, b"nota uno")
+        self.change_in_cloud(self.COMIC, b'{"version":2}')
+        self.run_scenario("login", self.login_script("pw1"))
+        self.assertEqual(self.local_rows("user_notes"), [(1425751509, "nota uno")])
+        key = self.cloud_key()
+        steps = [
+            ("cloud key", "/es/api/auth/cloudfolder/read"),
+            ("gem report", "/es/api/profiles/me/monetizations"),
+            ("listing", "/es/api/appsettings/%s" % key),
+            ("download", "/es/api/appsettings/%s/%s" % (key, self.NOTE)),
+        ]
+        for number, (step, path) in enumerate(steps, start=2):
+            with self.subTest(step):
+                edited = ("nota %d" % number).encode()
+                self.change_in_cloud(self.NOTE, edited)
+                self.kill_while(path)
+                self.sync_again()
+                self.assertEqual(self.local_rows("user_notes"), [(1425751509, edited.decode())])
+                self.assertEqual(len(self.local_rows("user_comics")), 1)
+                with self.service_db() as db:
+                    names = sorted(r[0] for r in db.execute("SELECT name FROM cloud_files WHERE cloud_key = ?",
+                                                            (key,)))
+                self.assertEqual(names, sorted([self.NOTE, self.COMIC]))
 
 
 if __name__ == "__main__":
