@@ -30,21 +30,6 @@ std::string localized(const char* text) {
     return Localization::getInstance()->getLocalizedText(text);
 }
 
-eng::ButtonBar* barFor(eng::BarItem* item, std::function<void()> action, const eng::P2& anchor) {
-    if (item == nullptr) {
-        return nullptr;
-    }
-    item->setAction([action](eng::BarItem*) { action(); });
-    eng::ButtonBar* bar = eng::ButtonBar::create();
-    bar->setContentSize(
-        eng::Sz(item->contentSize().w * item->scaleX(), item->contentSize().h * item->scaleY()));
-    bar->setAnchor(anchor);
-    item->setAnchor(eng::P2(0.f, 0.f));
-    item->setPosition(0.f, 0.f);
-    bar->addItem(item);
-    return bar;
-}
-
 }  // namespace
 
 UserSelectDialog* UserSelectDialog::create(UserSelectDialogDelegate* delegate,
@@ -85,7 +70,7 @@ bool UserSelectDialog::init(UserSelectDialogDelegate* delegate, const std::vecto
         if (normal != nullptr) {
             UIUtils::replacePlaceholder(
                 ph,
-                barFor(
+                UIUtils::itemBar(
                     eng::ImageBarItem::create(normal, pressed), [this] { onSelectRules(); }, ph->anchor()),
                 main);
         }
@@ -129,7 +114,7 @@ void UserSelectDialog::placeActiveUser() {
             // The avatar picture joins the frame here.
             UIUtils::replacePlaceholder(
                 ph,
-                barFor(
+                UIUtils::itemBar(
                     eng::ImageBarItem::create(box), [this] { onSelectActiveUser(); }, eng::P2(0.5f, 0.5f)),
                 main, eng::P2(0.5f, 0.5f));
         }
@@ -142,7 +127,7 @@ void UserSelectDialog::placeActiveUser() {
             UIUtils::scaleLabelToFit(label, size);
             UIUtils::replacePlaceholder(
                 ph,
-                barFor(
+                UIUtils::itemBar(
                     eng::ImageBarItem::create(label), [this] { onSelectActiveUser(); }, eng::P2(0.f, 0.5f)),
                 main, eng::P2(0.f, 0.5f));
         }
@@ -169,7 +154,7 @@ void UserSelectDialog::placeActiveUser() {
                 item->setScale(target.w / normal->contentSize().w, target.h / normal->contentSize().h);
             }
             UIUtils::replacePlaceholder(ph,
-                                        barFor(
+                                        UIUtils::itemBar(
                                             item, [this] { onSelectEndSession(); }, eng::P2(0.5f, 0.5f)),
                                         main, eng::P2(0.5f, 0.5f));
         }

@@ -11,14 +11,15 @@ struct ScreenInfo {
 constexpr int kNone = ScreenIds::kNoAccessCheck;
 
 // The access numbers are the features the doors of these screens check: the house 1, the online world 2,
-// the friends 5, the daily comic 7. A web page carries its own (see ScreenArgs).
+// the friends 5, the daily comic 7, the messages 17 (the profile's door). A web page carries its own (see
+// ScreenArgs).
 const ScreenInfo kScreens[] = {
     {ScreenId::Home, "home", kNone},
     {ScreenId::Login, "login", kNone},
     {ScreenId::ComicsGallery, "comics-gallery", kNone},
     {ScreenId::ComicsCreator, "comics-creator", kNone},
     {ScreenId::Friends, "friends", 5},
-    {ScreenId::Messages, "messages", kNone},
+    {ScreenId::Messages, "messages", 17},
     {ScreenId::Catalogue, "catalogue", kNone},
     {ScreenId::Minigames, "minigames", kNone},
     {ScreenId::Tools, "tools", kNone},

@@ -5,6 +5,8 @@
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
 #include "home/HomeScene.h"
+#include "social/FriendsScene.h"
+#include "social/MessagesListScene.h"
 
 namespace {
 
@@ -42,6 +44,14 @@ bool openLogin(const ScreenArgs&) {
     return true;
 }
 
+bool openFriends(const ScreenArgs&) {
+    return Navigator::push(FriendsScene::create());
+}
+
+bool openMessages(const ScreenArgs&) {
+    return Navigator::push(MessagesListScene::create());
+}
+
 }  // namespace
 
 void AppScreens::install() {
@@ -49,6 +59,8 @@ void AppScreens::install() {
     AccessControl::installNavigationGate();
     navigator->registerScreen(ScreenId::Home, &openHome);
     navigator->registerScreen(ScreenId::Login, &openLogin);
+    navigator->registerScreen(ScreenId::Friends, &openFriends);
+    navigator->registerScreen(ScreenId::Messages, &openMessages);
 }
 
 HomeScene* AppScreens::home() {

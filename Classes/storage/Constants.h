@@ -22,4 +22,9 @@ struct Constants {
     static constexpr int kComicsMaxSize = 99;
     static constexpr int kUserComicsMaxSize = 20;
     static constexpr int kUserNotesMaxSize = 8;
+
+    // Phrases one keyed message holds at most.
+    static constexpr int kMessageMaxTextCount = 15;
+    // The sender shown for a message whose sender is empty (a message of the service itself).
+    static constexpr const char* kSystemMessageUsername = "Rirez Tarvelo";
 };

@@ -40,15 +40,21 @@ MessageWhitelistDAO::MessageWhitelistDAO()
 MessageWhitelistDAO::MessageWhitelistDAO(SQLDatabase* database)
     : AbstractTableDAO<MessageWhitelistTable>(database) {}
 
-bool MessageWhitelistDAO::insertEntries(const std::vector<MessageWhitelistEntryDTO>& entries, long parentId) {
+bool MessageWhitelistDAO::insertEntries(const std::vector<MessageWhitelistEntryDTO>& entries, long parentId,
+                                        std::set<long>& written) {
     for (const MessageWhitelistEntryDTO& entry : entries) {
+        // A second row with the same id would replace the first and hang it under another parent; a
+        // reader walking from the root could then loop. The first occurrence wins.
+        if (entry.id == kRootParentId || !written.insert(entry.id).second) {
+            continue;
+        }
         SQLValueSet values;
         values[table_->textIdField] = entry.id;
         values[table_->textField] = entry.text;
         values[table_->usableField] = entry.usable;
         values[table_->deletedField] = entry.deleted;
         values[table_->parentIdField] = parentId;
-        if (!table_->insert(true, values) || !insertEntries(entry.children, entry.id)) {
+        if (!table_->insert(true, values) || !insertEntries(entry.children, entry.id, written)) {
             return false;
         }
     }
@@ -60,7 +66,9 @@ bool MessageWhitelistDAO::insertWhitelist(const MessageWhitelistDTO& whitelist) 
         return false;
     }
     SQLTransaction transaction(database_, "replace_whitelist");
-    if (!transaction.isActive() || !table_->purge() || !insertEntries(whitelist.entries, kRootParentId)) {
+    std::set<long> written;
+    if (!transaction.isActive() || !table_->purge() ||
+        !insertEntries(whitelist.entries, kRootParentId, written)) {
         return false;
     }
     return transaction.commit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "storage/AbstractTableDAO.h"
@@ -15,7 +16,9 @@ public:
     MessageWhitelistDAO();
     explicit MessageWhitelistDAO(SQLDatabase* database);
 
-    // Replaces the stored tree as a whole; on any failure the previous tree stays.
+    // Replaces the stored tree as a whole, in one transaction: on any failure it rolls back and the
+    // previous tree stays, so a partial tree is never stored. An id met a second time in the tree (a
+    // phrase that repeats an ancestor's or an earlier phrase's id) is skipped with its subtree.
     bool insertWhitelist(const MessageWhitelistDTO& whitelist);
     // Children come in ascending id. An entry reachable twice (a cycle in the stored rows) is
     // read once.
@@ -25,5 +28,6 @@ public:
     bool deleteWhitelist();
 
 private:
-    bool insertEntries(const std::vector<MessageWhitelistEntryDTO>& entries, long parentId);
+    bool insertEntries(const std::vector<MessageWhitelistEntryDTO>& entries, long parentId,
+                       std::set<long>& written);
 };

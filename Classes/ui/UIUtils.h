@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,6 +115,9 @@ public:
     static eng::ImageBarItem* genericButton(int size, int color, eng::GraphNode* label,
                                             eng::GraphNode* pressedLabel = nullptr);
     static eng::ImageBarItem* closeButtonItem(int style = kCloseButtonStyleDefault);
+    // A menu of one item that runs `action`: the size of the item (as scaled), anchored at `anchor`, the
+    // item at its origin.
+    static eng::ButtonBar* itemBar(eng::BarItem* item, std::function<void()> action, const eng::P2& anchor);
     // The style argument is not used: the menu always holds the default close item.
     static eng::ButtonBar* closeButtonMenu(eng::Counted* target, eng::Handler selector,
                                            int style = kCloseButtonStyleDefault);

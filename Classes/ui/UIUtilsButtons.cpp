@@ -108,6 +108,21 @@ eng::ImageBarItem* UIUtils::closeButtonItem(int style) {
     return eng::ImageBarItem::create(normal, pressed);
 }
 
+eng::ButtonBar* UIUtils::itemBar(eng::BarItem* item, std::function<void()> action, const eng::P2& anchor) {
+    if (item == nullptr) {
+        return nullptr;
+    }
+    item->setAction([action](eng::BarItem*) { action(); });
+    eng::ButtonBar* bar = eng::ButtonBar::create();
+    bar->setContentSize(
+        eng::Sz(item->contentSize().w * item->scaleX(), item->contentSize().h * item->scaleY()));
+    bar->setAnchor(anchor);
+    item->setAnchor(eng::P2(0.f, 0.f));
+    item->setPosition(0.f, 0.f);
+    bar->addItem(item);
+    return bar;
+}
+
 eng::ButtonBar* UIUtils::closeButtonMenu(eng::Counted* target, eng::Handler selector, int) {
     eng::ImageBarItem* item = closeButtonItem(kCloseButtonStyleDefault);
     if (!item) {

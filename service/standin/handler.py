@@ -346,7 +346,7 @@ class Router:
             "friendship": {
                 "friendshipList": [{
                     "accountId": f["account_id"],
-                    "friendId": account,
+                    "friendId": f["friendship_id"],
                     "status": {"onLine": f["online"], "world": f["world"]},
                     "type": f["type"],
                     "username": f["username"],

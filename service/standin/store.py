@@ -117,12 +117,18 @@ DEMO_USERS = [
 ]
 
 DEMO_FRIENDS = [(1001, 2002), (1001, 3003), (2002, 1001), (3003, 1001)]
+FRIENDSHIP_ID_BASE = 500
 
 # (id, recipient, sender, subject, message, read, tstamp)
 DEMO_MESSAGES = [
     (41, 1001, "", "Hola", "hola", True, "2015-03-06T10:00:00Z"),
     (42, 1001, "bob", "", [3, 17], False, "2015-03-07T18:05:09Z"),
     (43, 2002, "ana", "", [12], False, "2015-03-07T19:00:00Z"),
+    # Older ones of ana's: plain text from a friend (longer than a preview), and a keyed message holding a
+    # code that no whitelist has.
+    (40, 1001, "carla", "", "¿Vienes mañana a la plaza? ¡Sííí, vamos todos juntos a jugar al Mundo Sol!",
+     False, "2015-03-05T16:30:00Z"),
+    (39, 1001, "bob", "", [12, 9999, 7], True, "2015-03-04T12:00:00Z"),
 ]
 
 # (id, name, price, inventory type, attributes)
@@ -227,11 +233,12 @@ class Store:
     def friends(self, account_id):
         with self._lock:
             rows = self._db.execute(
-                "SELECT u.account_id, u.username, f.type, u.online, u.world FROM friends f "
+                "SELECT u.account_id, u.username, f.type, u.online, u.world, f.rowid FROM friends f "
                 "JOIN users u ON u.account_id = f.friend_account_id "
                 "WHERE f.account_id = ? ORDER BY f.position", (account_id,)).fetchall()
-        return [{"account_id": r[0], "username": r[1], "type": r[2], "online": bool(r[3]), "world": r[4]}
-                for r in rows]
+        # Each friendship has its own id on the service (the seeded ones are 501, 502, ...).
+        return [{"account_id": r[0], "username": r[1], "type": r[2], "online": bool(r[3]), "world": r[4],
+                 "friendship_id": FRIENDSHIP_ID_BASE + r[5]} for r in rows]
 
     def cloud_key(self, account_id):
         return self.profile(account_id)["cloud_key"]

@@ -20,7 +20,7 @@ class LoginTest(StandinTestCase):
                 self.assertEqual(profile["status"], {"onLine": True, "world": "Mundo Sol"})
                 self.assertEqual(profile["images"]["big"]["url"], self.standin.base + "/img/avatar/ana_big.png")
                 bob = answer["friendship"]["friendshipList"][0]
-                self.assertEqual(bob, {"accountId": 2002, "friendId": 1001,
+                self.assertEqual(bob, {"accountId": 2002, "friendId": 501,
                                        "status": {"onLine": False, "world": "Mundo Luna"},
                                        "type": "FRIEND", "username": "bob"})
                 self.assertEqual(answer["friendship"]["paging"], {"max": 50, "offset": 0, "total": 2})
@@ -28,7 +28,7 @@ class LoginTest(StandinTestCase):
     def test_login_body_keys_in_the_order_the_app_writes(self):
         _, _, data = self.standin.signed("POST", "/es/api/gw", b'{"password":"pw1","username":"ana"}\n')
         self.assertTrue(data.startswith(b'{"access_token":"tok'))
-        self.assertIn(b'"friendship":{"friendshipList":[{"accountId":2002,"friendId":1001,"status":'
+        self.assertIn(b'"friendship":{"friendshipList":[{"accountId":2002,"friendId":501,"status":'
                       b'{"onLine":false,"world":"Mundo Luna"},"type":"FRIEND","username":"bob"}', data)
         self.assertTrue(data.endswith(b'"status":{"onLine":true,"world":"Mundo Sol"},"username":"ana"}}'))
 
@@ -126,9 +126,13 @@ class EndpointTest(StandinTestCase):
         status, _, data = self.standin.signed(
             "GET", "/es/api/messages/get_newest?access_token=%s&n=20" % self.token)
         self.assertEqual(status, 200)
-        self.assertEqual(data, b'[{"id":42,"subject":"","message":[3,17],"sender":"bob","markRead":false,'
-                               b'"tstamp":"2015-03-07T18:05:09Z"},{"id":41,"subject":"Hola","message":"hola",'
-                               b'"sender":"","markRead":true,"tstamp":"2015-03-06T10:00:00Z"}]')
+        self.assertTrue(data.startswith(
+            b'[{"id":42,"subject":"","message":[3,17],"sender":"bob","markRead":false,'
+            b'"tstamp":"2015-03-07T18:05:09Z"},{"id":41,"subject":"Hola","message":"hola",'
+            b'"sender":"","markRead":true,"tstamp":"2015-03-06T10:00:00Z"},'), data)
+        self.assertEqual([(m["id"], m["message"]) for m in json.loads(data)[2:]],
+                         [(40, "¿Vienes mañana a la plaza? ¡Sííí, vamos todos juntos a jugar al Mundo Sol!"),
+                          (39, [12, 9999, 7])])
         self.assertEqual([m["id"] for m in self.call("GET", "/messages/get_newest?access_token=<T>&n=1&f=1")[1]], [41])
         self.assertEqual(self.call("PUT", "/messages/mark_read?access_token=<T>&id=42")[0], 200)
         self.assertTrue(self.call("GET", "/messages/get_newest?access_token=<T>")[1][0]["markRead"])

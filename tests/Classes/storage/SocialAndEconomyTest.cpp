@@ -162,6 +162,26 @@ TEST_F(SocialEconomyTest, ACyclicStoredTreeIsReadOnce) {
     EXPECT_EQ(count(read.entries), 2u);
 }
 
+TEST_F(SocialEconomyTest, AnIdRepeatedInTheTreeIsWrittenOnceWithItsFirstParent) {
+    MessageWhitelistDAO dao(db_.get());
+    MessageWhitelistDTO whitelist;
+    // 1 > 2 > 1 (an ancestor's id again, with a child of its own) and 2 once more at the top.
+    whitelist.entries = {
+        entry(1, "A", {entry(2, "B", {entry(1, "A otra vez", {entry(3, "C")}), entry(4, "D")})}),
+        entry(2, "B otra vez"), entry(-1, "raiz")};
+    ASSERT_TRUE(dao.insertWhitelist(whitelist));
+    EXPECT_EQ(dao.getTextFromId(1), "A");
+    EXPECT_EQ(dao.getTextFromId(2), "B");
+    EXPECT_EQ(dao.getTextFromId(3), "");
+    EXPECT_EQ(dao.getTextFromId(-1), "");
+    MessageWhitelistDTO read;
+    ASSERT_TRUE(dao.readWhitelist(read));
+    ASSERT_EQ(read.entries.size(), 1u);
+    ASSERT_EQ(read.entries[0].children.size(), 1u);
+    ASSERT_EQ(read.entries[0].children[0].children.size(), 1u);
+    EXPECT_EQ(read.entries[0].children[0].children[0].text, "D");
+}
+
 TEST_F(SocialEconomyTest, FriendsComeBackInIdOrderWithoutStatus) {
     FriendsDAO friends(db_.get());
     FriendDTO a{1, 30, "ana", "BEST", {true, "Norte"}};
