@@ -20,7 +20,7 @@ SOURCE_DIR = os.environ["TARVELO_SOURCE_DIR"]
 KEEP = os.environ.get("SOCIAL_SCREENSHOTS", "")
 
 sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "Classes", "home", "scenarios"))
-from test_home_scenarios import LOADED, LOGIN_BUTTON, PASSWORD_BOX, SIGN, USERNAME_BOX, StandIn, nodes_of, texts  # noqa: E402
+from scenario_support import LOADED, LOGIN_BUTTON, PASSWORD_BOX, SIGN, USERNAME_BOX, StandIn, nodes_of, texts  # noqa: E402
 
 # Window pixels (1365 x 768, origin top left). The dialogs are centred: the message dialog (800 x 560) has its
 # origin at (282.5, 104), the phrase picker (900 x 620) at (232.5, 74).
