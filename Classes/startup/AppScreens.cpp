@@ -5,6 +5,9 @@
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
 #include "home/HomeScene.h"
+#include "profile/ProfileScene.h"
+#include "profile/SettingsDialog.h"
+#include "ui/DialogDelegate.h"
 
 namespace {
 
@@ -42,6 +45,28 @@ bool openLogin(const ScreenArgs&) {
     return true;
 }
 
+bool openProfile(const ScreenArgs&) {
+    return Navigator::push(ProfileScene::create());
+}
+
+// The settings are a dialog over the screen that asks (over the running scene when none does); a
+// screen that hears dialogs hears this one too.
+bool openSettings(const ScreenArgs& args) {
+    SettingsDialog* dialog = SettingsDialog::create();
+    if (dialog == nullptr) {
+        return false;
+    }
+    if (auto* delegate = dynamic_cast<DialogDelegate*>(args.origin)) {
+        dialog->setDelegate(delegate);
+    }
+    if (args.origin != nullptr) {
+        dialog->show(args.origin);
+    } else {
+        dialog->show();
+    }
+    return true;
+}
+
 }  // namespace
 
 void AppScreens::install() {
@@ -49,6 +74,8 @@ void AppScreens::install() {
     AccessControl::installNavigationGate();
     navigator->registerScreen(ScreenId::Home, &openHome);
     navigator->registerScreen(ScreenId::Login, &openLogin);
+    navigator->registerScreen(ScreenId::Profile, &openProfile);
+    navigator->registerScreen(ScreenId::Settings, &openSettings);
 }
 
 HomeScene* AppScreens::home() {

@@ -82,10 +82,10 @@ class HomeScenarioTest(unittest.TestCase):
         with open(os.path.join(self.folder, name), encoding="utf-8") as f:
             return json.load(f)
 
-    def login_script(self, password):
+    def login_script(self, password, after_login=""):
         return (LOADED + "tap %s\nwait 1\ndump dialog.json\n" % SIGN +
                 "tap %s\ntext \"ana\"\ndone\ntap %s\ntext \"%s\"\ndone\n" % (USERNAME_BOX, PASSWORD_BOX, password) +
-                "tap %s\nsettle 20\nwait 2\nsettle 20\nwait 1\n" % LOGIN_BUTTON +
+                "tap %s\nsettle 20\nwait 2\nsettle 20\nwait 1\n" % LOGIN_BUTTON + after_login +
                 "dump after.json\nscreenshot after.png\n")
 
     def session_label(self, dump):
@@ -94,8 +94,10 @@ class HomeScenarioTest(unittest.TestCase):
         return labels[0]["text"]
 
     def test_login_from_the_sign_then_automatic_login_at_the_next_start(self):
-        self.run_scenario("login", self.login_script("pw1"))
+        # A login from the sign opens the profile; the back key comes back to the hub.
+        self.run_scenario("login", self.login_script("pw1", "dump profile.json\nkey back\nwait 1\n"))
         self.assertIn("Usuario", texts(self.dump("dialog.json")["scene"]))
+        self.assertEqual(len(nodes_of(self.dump("profile.json")["scene"], "ProfileScene")), 1)
         self.assertEqual(self.session_label(self.dump("after.json")), "ana")
         self.assertTrue(os.path.getsize(os.path.join(self.folder, "after.png")) > 0)
 
