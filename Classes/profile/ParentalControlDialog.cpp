@@ -1,6 +1,7 @@
 #include "profile/ParentalControlDialog.h"
 
-#include "engine/Rand.h"
+#include <random>
+
 #include "engine/controls/ButtonBar.h"
 #include "engine/controls/ImageBarItem.h"
 #include "engine/controls/SwitchBarItem.h"
@@ -17,6 +18,19 @@ namespace {
 
 std::string localized(const char* text) {
     return Localization::getInstance()->getLocalizedText(text);
+}
+
+std::function<int()>& randomSource() {
+    static std::function<int()> source;
+    return source;
+}
+
+int nextRandom() {
+    if (randomSource()) {
+        return randomSource()();
+    }
+    static std::mt19937 generator{std::random_device{}()};
+    return static_cast<int>(generator() & 0x7fffffffu);
 }
 
 // The check box's states: the first keeps the gate, the second hides it from now on.
@@ -38,8 +52,8 @@ ParentalControlDialog* ParentalControlDialog::create(int kind, ParentalControlDi
 ParentalControlDialog::ParentalControlDialog(int kind, ParentalControlDialogDelegate* delegate)
     : kind_(kind == kControlTypeColor || kind == kControlTypeNumber
                 ? static_cast<ControlType>(kind)
-                : static_cast<ControlType>(eng::Rand::next() % 2)),
-      rightAnswer_(eng::Rand::next() % kChoices),
+                : static_cast<ControlType>(nextRandom() % 2)),
+      rightAnswer_(nextRandom() % kChoices),
       delegate_(delegate) {
     _closable = false;
 }
@@ -73,6 +87,10 @@ bool ParentalControlDialog::init() {
         failure_->setDelegate(this);
     }
     return true;
+}
+
+void ParentalControlDialog::setRandomSource(std::function<int()> source) {
+    randomSource() = std::move(source);
 }
 
 bool ParentalControlDialog::mustShowParentalControl() {

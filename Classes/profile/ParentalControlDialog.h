@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,11 @@ public:
 
     // Whether the app setting asks for the gate (read as a number: anything but 0).
     static bool mustShowParentalControl();
+    // Where gates take their random numbers (non-negative ints). By default a generator seeded from the
+    // system's entropy once per process, so that no two launches ask the same first question; the
+    // engine's own numbers repeat from launch to launch. Tests and scripted runs give a sequence of
+    // their own; null restores the default. Drawing thread only.
+    static void setRandomSource(std::function<int()> source);
 
     void showHideParentalControlCheckbox(bool shown);
     void onIconSelected(eng::Counted* sender);

@@ -262,7 +262,12 @@ void ProfileScene::placeCloseButton() {
     old::LHSprite* ph = loader_->spriteWithUniqueName("close_placeholder");
     eng::ButtonBar* close =
         UIUtils::closeButtonMenu(this, static_cast<eng::Handler>(&ProfileScene::onCloseSelected));
-    if (ph != nullptr && close != nullptr) {
+    if (ph != nullptr && close != nullptr && !close->items().empty()) {
+        // The bar is as big as its button, so that it centres on the placeholder.
+        eng::BarItem* item = close->items().front();
+        item->setAnchor(eng::P2(0.f, 0.f));
+        item->setPosition(0.f, 0.f);
+        close->setContentSize(item->contentSize());
         UIUtils::replacePlaceholder(ph, close, loader_->layerWithUniqueName("MAIN_LAYER"),
                                     eng::P2(0.5f, 0.5f));
     }
@@ -302,8 +307,9 @@ void ProfileScene::createOptionsMenu() {
         return;
     }
     grid_->setDelegate(this);
+    // A plane is placed by its corner.
     UIUtils::replacePlaceholder(ph, grid_.get(), loader_->layerWithUniqueName("MAIN_LAYER"),
-                                eng::P2(0.5f, 0.5f));
+                                eng::P2(0.f, 0.f));
 }
 
 eng::GraphNode* ProfileScene::optionItem(Option option) const {

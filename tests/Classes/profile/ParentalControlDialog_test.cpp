@@ -35,6 +35,14 @@ public:
 
 class ParentalControlDialogTest : public profiletest::ProfileFixture {
 protected:
+    void SetUp() override {
+        ProfileFixture::SetUp();
+        ParentalControlDialog::setRandomSource(&eng::Rand::next);
+    }
+    void TearDown() override {
+        ParentalControlDialog::setRandomSource(nullptr);
+        ProfileFixture::TearDown();
+    }
     ParentalControlDialog* showGate(int kind = ParentalControlDialog::kControlTypeRandom) {
         ParentalControlDialog* gate = ParentalControlDialog::create(kind, &page);
         EXPECT_NE(gate, nullptr);
@@ -75,6 +83,21 @@ TEST_F(ParentalControlDialogTest, EachGateChoosesItsKindAndItsAnswerAfresh) {
     }
     // Both kinds and every answer come up: a child cannot learn one gate by heart.
     EXPECT_EQ(seen.size(), 6u);
+}
+
+TEST_F(ParentalControlDialogTest, TheDefaultSourceDoesNotFollowTheEnginesRepeatableNumbers) {
+    ParentalControlDialog::setRandomSource(nullptr);
+    // Two runs of the engine's sequence from the same seed would give the same gates; the default
+    // source does not care about that seed.
+    std::set<std::pair<int, int>> seen;
+    for (int i = 0; i < 60; ++i) {
+        eng::Rand::seed(1);
+        eng::Ptr<ParentalControlDialog> gate(
+            ParentalControlDialog::create(ParentalControlDialog::kControlTypeRandom, &page));
+        ASSERT_TRUE(gate);
+        seen.insert({gate->kind(), gate->rightAnswer()});
+    }
+    EXPECT_GT(seen.size(), 1u);
 }
 
 TEST_F(ParentalControlDialogTest, AnswerNamesFollowTheOrderOfTheIcons) {
