@@ -8,6 +8,7 @@
 #include "engine/render/StrokeTextNode.h"
 #include "i18n/Localization.h"
 #include "profile/ParentalControlDialogDelegate.h"
+#include "scenedoc/Placeholder.h"
 #include "scenekit/LHLayer.h"
 #include "scenekit/LHSprite.h"
 #include "storage/AppSettings.h"
@@ -140,7 +141,10 @@ void ParentalControlDialog::placeQuestion() {
         return;
     }
     question_->setAlign(eng::HAlign::Center, eng::VAlign::Center);
-    question_->setBox(eng::Sz(loader()->gameWorldSize().w - 50.f, question_->contentSize().h));
+    // As wide as the document allows; a question that needs two lines gets them rather than being cut,
+    // and shrinks to its placeholder.
+    question_->setBox(eng::Sz(loader()->gameWorldSize().w - 50.f, 0.f));
+    UIUtils::scaleLabelToFit(question_.get(), Placeholder::frameOf(ph).size);
     UIUtils::replacePlaceholder(ph, question_.get(), main, eng::P2(0.5f, 0.5f));
 }
 

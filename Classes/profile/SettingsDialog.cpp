@@ -109,7 +109,7 @@ bool SettingsDialog::init() {
 void SettingsDialog::placeParentalControl() {
     const eng::Sz panel = background_->contentSize();
     const float rowY = panel.h * 0.62f;
-    if (eng::StrokeTextNode* label = UIUtils::labelTTF(localized(kParentalControlText), 0, 50.f, 2, 1.f)) {
+    if (eng::StrokeTextNode* label = UIUtils::labelTTF(localized(kParentalControlText), 0, 50.f, 2, 3.f)) {
         label->setAnchor(eng::P2(0.f, 0.5f));
         label->setPosition(panel.w * 0.12f, rowY);
         background_->addChild(label, 1);

@@ -1,6 +1,7 @@
 #include "startup/AppScreens.h"
 
 #include "account/AccessControl.h"
+#include "app/BaseLayer.h"
 #include "app/Navigator.h"
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
@@ -49,18 +50,33 @@ bool openProfile(const ScreenArgs&) {
     return Navigator::push(ProfileScene::create());
 }
 
-// The settings are a dialog over the screen that asks (over the running scene when none does); a
-// screen that hears dialogs hears this one too.
+// The screen layer of the running scene: what asks when nobody says who asks (the runner's `open`).
+eng::GraphNode* runningScreen() {
+    eng::SceneRoot* running = eng::Stage::instance()->running();
+    if (running == nullptr) {
+        return nullptr;
+    }
+    for (eng::GraphNode* child : running->children()) {
+        if (dynamic_cast<BaseLayer*>(child) != nullptr) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// The settings are a dialog over the screen that asks (over the running screen when none does); a
+// screen that hears dialogs hears this one too, so that its native views keep out of the way.
 bool openSettings(const ScreenArgs& args) {
     SettingsDialog* dialog = SettingsDialog::create();
     if (dialog == nullptr) {
         return false;
     }
-    if (auto* delegate = dynamic_cast<DialogDelegate*>(args.origin)) {
+    eng::GraphNode* origin = args.origin != nullptr ? args.origin : runningScreen();
+    if (auto* delegate = dynamic_cast<DialogDelegate*>(origin)) {
         dialog->setDelegate(delegate);
     }
-    if (args.origin != nullptr) {
-        dialog->show(args.origin);
+    if (origin != nullptr) {
+        dialog->show(origin);
     } else {
         dialog->show();
     }
