@@ -125,7 +125,8 @@ class ProfileScenarioTest(unittest.TestCase):
 
     def test_the_anonymous_profile_shows_the_anonymous_avatar_and_tapping_it_opens_the_login(self):
         self.run_scenario("anonymous", "open profile\nwait 1\nscreenshot anonymous_profile.png\n"
-                          "dump anonymous.json\ntap %s\nwait 1\ndump login.json\n" % AVATAR)
+                          "dump anonymous.json\ntap %s\nwait 1\ndump login.json\nkey back\nwait 1\n"
+                          "open settings\nwait 1\nscreenshot anonymous_settings.png\ndump settings.json\n" % AVATAR)
         shown = self.dump("anonymous.json")
         self.assertEqual(len(nodes_of(shown, "ProfileScene")), 1)
         texts = shown_texts(shown)
@@ -138,6 +139,12 @@ class ProfileScenarioTest(unittest.TestCase):
         self.assertNotIn("icono_settings_1", shown_sprites(shown))
         self.keep("anonymous_profile.png")
         self.assertEqual(len(nodes_of(self.dump("login.json"), "LoginDialog")), 1)
+        # The settings open over the profile; the anonymous user can press "Sincronizar" too.
+        settings = self.dump("settings.json")
+        self.assertEqual(len(nodes_of(settings, "SettingsDialog")), 1)
+        self.assertIn("Sincronizar", shown_texts(settings))
+        self.assertEqual(len(nodes_of(settings, "ProfileScene")), 1)
+        self.keep("anonymous_settings.png")
 
     def test_a_users_profile_the_editor_not_there_yet_and_a_logout_that_synchronises_first(self):
         # The same log-in without the log-out, to count what a log-in sends by itself.
