@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -7,6 +8,8 @@
 #include "ProfileTestSupport.h"
 #include "engine/Rand.h"
 #include "engine/controls/SwitchBarItem.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/StrokeTextNode.h"
 #include "profile/ParentalControlDialog.h"
 #include "profile/ParentalControlDialogDelegate.h"
@@ -209,10 +212,17 @@ TEST_F(ParentalControlDialogTest, AWrongAnswerNeverWritesTheHideChoice) {
 }
 
 TEST_F(ParentalControlDialogTest, TheHideBoxCanBeHidden) {
-    ParentalControlDialog* gate = showGate();
+    ParentalControlDialog* gate = showGate(ParentalControlDialog::kControlTypeNumber);
     ASSERT_NE(gate, nullptr);
     ASSERT_NE(gate->hideBox(), nullptr);
     EXPECT_TRUE(gate->hideBox()->visible());
+    // The gate as a feature shows it, hide box included.
+    loop.frames(20);
+    std::unique_ptr<eng::Renderer> renderer = eng::Renderer::createHeadless(1024, 768);
+    ASSERT_TRUE(renderer);
+    renderer->renderStage();
+    eng::Ptr<eng::Bitmap> screen(renderer->readScreen());
+    EXPECT_TRUE(screen && screen->savePng(std::string(PROFILE_SCREENSHOTS) + "/gate_with_hide_box.png"));
     gate->showHideParentalControlCheckbox(false);
     EXPECT_FALSE(gate->hideBox()->visible());
 }
