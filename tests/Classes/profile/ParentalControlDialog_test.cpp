@@ -43,12 +43,15 @@ protected:
         ParentalControlDialog::setRandomSource(&eng::Rand::next);
     }
     void TearDown() override {
+        held = nullptr;
         ParentalControlDialog::setRandomSource(nullptr);
         ProfileFixture::TearDown();
     }
     ParentalControlDialog* showGate(int kind = ParentalControlDialog::kControlTypeRandom) {
         ParentalControlDialog* gate = ParentalControlDialog::create(kind, &page);
         EXPECT_NE(gate, nullptr);
+        // Kept, so that a test may look at a gate that has closed.
+        held = gate;
         if (gate != nullptr) {
             gate->show();
             loop.frames(1);
@@ -63,6 +66,7 @@ protected:
     static long gateSetting() { return AppSettings().readSettingLong(AppSettings::kSettingParentalControl); }
 
     GuardedPage page;
+    eng::Ptr<ParentalControlDialog> held;
 };
 
 TEST_F(ParentalControlDialogTest, EachGateChoosesItsKindAndItsAnswerAfresh) {

@@ -15,9 +15,15 @@ namespace {
 
 class SettingsDialogTest : public profiletest::ProfileFixture {
 protected:
+    void TearDown() override {
+        held = nullptr;
+        ProfileFixture::TearDown();
+    }
     SettingsDialog* showSettings() {
         SettingsDialog* dialog = SettingsDialog::create();
         EXPECT_NE(dialog, nullptr);
+        // Kept, so that a test may look at a dialog that has closed.
+        held = dialog;
         if (dialog != nullptr) {
             dialog->show();
             loop.frames(20);
@@ -32,6 +38,8 @@ protected:
     }
     static long gateSetting() { return AppSettings().readSettingLong(AppSettings::kSettingParentalControl); }
     static int wrongAnswer(const ParentalControlDialog* gate) { return (gate->rightAnswer() + 1) % 3; }
+
+    eng::Ptr<SettingsDialog> held;
 };
 
 TEST_F(SettingsDialogTest, ClosingDuringASynchronisationIsRefusedUntilTheRunEnds) {
