@@ -115,10 +115,11 @@ void ParentalControlDialog::placeIcons() {
         if (ph == nullptr || normal == nullptr || pressed == nullptr) {
             continue;
         }
-        // The pressed picture grows about its centre, inside the item's own box.
-        pressed->setAnchor(eng::P2(0.5f, 0.5f));
         pressed->setScale(1.06f);
         eng::ImageBarItem* item = eng::ImageBarItem::create(normal, pressed);
+        // The item puts its pictures at its corner; the pressed one grows about the icon's centre.
+        const eng::Sz size = normal->contentSize();
+        pressed->setPosition(-size.w * 0.03f, -size.h * 0.03f);
         item->setTag(n - 1);
         item->setAction(this, static_cast<eng::Handler>(&ParentalControlDialog::onIconSelected));
         item->setAnchor(eng::P2(0.f, 0.f));

@@ -229,6 +229,16 @@ TEST_F(ProfileSceneTest, OptionsOpenTheirScreensAfterTheirAccessChecks) {
     EXPECT_EQ(opened, (std::vector<std::string>{"friends", "messages", "comics-gallery", "settings"}));
 }
 
+TEST_F(ProfileSceneTest, TheBooksIconIsLeftOutWhereTheBooksAreNotOffered) {
+    AccessControl::setLanguageCodeProvider([] { return std::string("pt"); });
+    SessionManager::startAnonymousSession();
+    ASSERT_NE(enterProfile(), nullptr);
+    AccessControl::setLanguageCodeProvider(nullptr);
+    EXPECT_EQ(profile->optionItem(ProfileScene::kOptionBooks), nullptr);
+    EXPECT_NE(profile->optionItem(ProfileScene::kOptionRedeem), nullptr);
+    EXPECT_NE(profile->optionItem(ProfileScene::kOptionSettings), nullptr);
+}
+
 TEST_F(ProfileSceneTest, AScreenThatIsNotThereYetLeavesTheGridWorking) {
     startSessionOf("ana");
     ASSERT_NE(enterProfile(), nullptr);
