@@ -1,5 +1,6 @@
 #include "profile/ProfileScene.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
