@@ -25,6 +25,7 @@ EDIT = "293 560"
 SETTINGS_ICON = "722 605"
 LOGOUT = "906 724"
 TOGGLE = "862 329"
+SYNC = "682 430"
 GATE_ICONS = ["502 399", "682 399", "862 399"]
 LOADED = "wait 12\n"
 LOGIN = (LOADED + "tap %s\nwait 1\n" % SIGN +
@@ -182,10 +183,16 @@ class ProfileScenarioTest(unittest.TestCase):
 
     def test_each_setting_stays_set_after_a_restart_and_the_gate_guards_switching_it_off(self):
         open_settings = "open profile\nwait 1\ntap %s\nwait 1\n" % SETTINGS_ICON
-        # Switched on at once; the setting survives a restart.
-        self.run_scenario("on", LOGIN + "tap %s\nwait 1\nscreenshot settings.png\ndump on.json\n" % (SETTINGS_ICON + "\nwait 1\ntap " + TOGGLE))
+        # Switched on at once; the setting survives a restart. "Sincronizar" runs one more synchronisation.
+        self.run_scenario("on", LOGIN + "tap %s\nwait 1\ntap %s\nwait 1\nscreenshot settings.png\ndump on.json\n"
+                          "tap %s\nsettle 20\nwait 2\nsettle 20\nwait 1\ndump synced.json\n" % (SETTINGS_ICON, TOGGLE, SYNC))
         self.assertIn("Sí", shown_texts(self.dump("on.json")))
         self.keep("settings.png")
+        synced = self.dump("synced.json")
+        self.assertEqual(len(nodes_of(synced, "SettingsDialog")), 1)
+        self.assertNotIn("Oops! Ocurrió un error en la sincronización de los datos.", shown_texts(synced))
+        # One for the log-in, one for the button.
+        self.assertEqual(len(self.monetization_reports()), 2)
 
         # After the restart: still on. Switching it off asks the gate; this run only looks at it.
         asks = open_settings + "dump restart.json\ntap %s\nwait 1\n" % TOGGLE
