@@ -9,6 +9,7 @@
 #include "account/SessionManager.h"
 #include "account/UserItemInfo.h"
 #include "account/UserSelectDialogDelegate.h"
+#include "app/Navigator.h"
 #include "engine/Rand.h"
 #include "engine/Tween.h"
 #include "engine/controls/ButtonBar.h"
@@ -263,7 +264,7 @@ void UserSelectDialog::onSelectRules() {
 
 void UserSelectDialog::onSelectActiveUser() {
     dismiss(true);
-    // The profile screen is pushed here.
+    Navigator::sharedNavigator()->open(ScreenId::Profile);
 }
 
 void UserSelectDialog::onSelectEndSession() {

@@ -18,4 +18,7 @@ struct ScreenArgs {
     int accessFeature = ScreenIds::kNoAccessCheck;
     // Runs instead of the "needs a session" dialog: the home offers its own log-in prompt there.
     std::function<void()> onNeedsSession;
+    // Runs when a screen shown over its origin closes (the avatar editor over the profile); `changed`
+    // says whether it changed what the origin shows.
+    std::function<void(bool changed)> onClosed;
 };

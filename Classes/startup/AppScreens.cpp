@@ -1,12 +1,16 @@
 #include "startup/AppScreens.h"
 
 #include "account/AccessControl.h"
+#include "app/BaseLayer.h"
 #include "app/Navigator.h"
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
 #include "home/HomeScene.h"
+#include "profile/ProfileScene.h"
+#include "profile/SettingsDialog.h"
 #include "social/FriendsScene.h"
 #include "social/MessagesListScene.h"
+#include "ui/DialogDelegate.h"
 
 namespace {
 
@@ -52,6 +56,43 @@ bool openMessages(const ScreenArgs&) {
     return Navigator::push(MessagesListScene::create());
 }
 
+bool openProfile(const ScreenArgs&) {
+    return Navigator::push(ProfileScene::create());
+}
+
+// The screen layer of the running scene: what asks when nobody says who asks (the runner's `open`).
+eng::GraphNode* runningScreen() {
+    eng::SceneRoot* running = eng::Stage::instance()->running();
+    if (running == nullptr) {
+        return nullptr;
+    }
+    for (eng::GraphNode* child : running->children()) {
+        if (dynamic_cast<BaseLayer*>(child) != nullptr) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// The settings are a dialog over the screen that asks (over the running screen when none does); a
+// screen that hears dialogs hears this one too, so that its native views keep out of the way.
+bool openSettings(const ScreenArgs& args) {
+    SettingsDialog* dialog = SettingsDialog::create();
+    if (dialog == nullptr) {
+        return false;
+    }
+    eng::GraphNode* origin = args.origin != nullptr ? args.origin : runningScreen();
+    if (auto* delegate = dynamic_cast<DialogDelegate*>(origin)) {
+        dialog->setDelegate(delegate);
+    }
+    if (origin != nullptr) {
+        dialog->show(origin);
+    } else {
+        dialog->show();
+    }
+    return true;
+}
+
 }  // namespace
 
 void AppScreens::install() {
@@ -61,6 +102,8 @@ void AppScreens::install() {
     navigator->registerScreen(ScreenId::Login, &openLogin);
     navigator->registerScreen(ScreenId::Friends, &openFriends);
     navigator->registerScreen(ScreenId::Messages, &openMessages);
+    navigator->registerScreen(ScreenId::Profile, &openProfile);
+    navigator->registerScreen(ScreenId::Settings, &openSettings);
 }
 
 HomeScene* AppScreens::home() {

@@ -15,6 +15,7 @@
 #include "host/HostBridge.h"
 #include "host/HostCallbacks.h"
 #include "host/desktop/DesktopHost.h"
+#include "profile/ParentalControlDialog.h"
 #include "service/DeploymentSettings.h"
 #include "startup/AppScreens.h"
 #include "tarvelo/AppLauncher.h"
@@ -33,6 +34,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <random>
 #include <thread>
 
 #ifndef TARVELO_DEFAULT_PACK
@@ -205,6 +208,11 @@ bool DesktopRunner::setUp(std::string& error) {
     eng::Clock::reset();
     // Scenario runs repeat exactly only when the engine's random numbers do too.
     eng::Rand::seed(kRandomSeed);
+    // The parental gates too, from a sequence of their own, so the n-th gate of a run always asks the
+    // same question however the rest of the run went.
+    ParentalControlDialog::setRandomSource([generator = std::make_shared<std::mt19937>(kRandomSeed)]() {
+        return static_cast<int>((*generator)() & 0x7fffffffu);
+    });
     eng::Files::instance()->setWritableDir(withSlash(options_.dataDir));
     eng::Files::instance()->setPackageRoot(withSlash(options_.resourcesDir));
     eng::Prefs::instance()->setFile(eng::Files::instance()->writableDir() + "UserDefault.json");

@@ -11,6 +11,7 @@
 #include "account/PromptLoginDialogDelegate.h"
 #include "account/UserSelectDialog.h"
 #include "account/UserSelectDialogDelegate.h"
+#include "app/Navigator.h"
 #include "engine/SceneRoot.h"
 #include "engine/controls/InputBox.h"
 #include "engine/render/SurfaceCache.h"
@@ -180,6 +181,21 @@ TEST_F(LoginScreensTest, SelectionWithoutAUserSessionShowsNoActiveUserAndTheGrid
               nullptr);  // replaced
     ASSERT_NE(active->getGrid(), nullptr);
     EXPECT_GT(anonymous->getGrid()->contentSize().h, active->getGrid()->contentSize().h);
+}
+
+TEST_F(LoginScreensTest, TheActiveUserOpensTheProfile) {
+    std::vector<std::string> opened;
+    Navigator::sharedNavigator()->registerScreen(ScreenId::Profile, [&opened](const ScreenArgs&) {
+        opened.push_back("profile");
+        return true;
+    });
+    startSessionOf("ana");
+    UserSelectDialog* dialog = UserSelectDialog::create(&submit, users({"ana"}));
+    ASSERT_NE(dialog, nullptr);
+    dialog->show();
+    dialog->onSelectActiveUser();
+    Navigator::sharedNavigator()->clear();
+    EXPECT_EQ(opened, std::vector<std::string>{"profile"});
 }
 
 TEST_F(LoginScreensTest, ATileOpensTheLoginDialogForItsUserOnlyWithAConnection) {

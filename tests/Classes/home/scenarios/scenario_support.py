@@ -91,10 +91,13 @@ class ScenarioCase(unittest.TestCase):
         with open(os.path.join(self.folder, name), encoding="utf-8") as f:
             return json.load(f)
 
-    def login_script(self, password):
+    # A log-in from the sign opens the profile once it succeeds; BACK_TO_HUB comes back to the hub.
+    BACK_TO_HUB = "key back\nwait 1\n"
+
+    def login_script(self, password, after_login=""):
         return (LOADED + "tap %s\nwait 1\ndump dialog.json\n" % SIGN +
                 "tap %s\ntext \"ana\"\ndone\ntap %s\ntext \"%s\"\ndone\n" % (USERNAME_BOX, PASSWORD_BOX, password) +
-                "tap %s\nsettle 20\nwait 2\nsettle 20\nwait 1\n" % LOGIN_BUTTON +
+                "tap %s\nsettle 20\nwait 2\nsettle 20\nwait 1\n" % LOGIN_BUTTON + after_login +
                 "dump after.json\nscreenshot after.png\n")
 
     def session_label(self, dump):

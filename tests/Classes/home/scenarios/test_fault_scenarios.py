@@ -55,7 +55,7 @@ class LoginFaultTest(ScenarioCase):
                 self.assertEqual(self.session_label(after), "INICIAR SESIÓN")
                 self.databases_sound(data)
                 # The fault was used up: the same device logs in now.
-                self.run_scenario("again", self.login_script("pw1"), data=data)
+                self.run_scenario("again", self.login_script("pw1", self.BACK_TO_HUB), data=data)
                 self.assertEqual(self.session_label(self.dump("after.json")), "ana")
                 self.databases_sound(data)
 

@@ -8,8 +8,10 @@ from scenario_support import LOADED, ScenarioCase, nodes_of, nodes_of_name, text
 
 class HomeScenarioTest(ScenarioCase):
     def test_login_from_the_sign_then_automatic_login_at_the_next_start(self):
-        self.run_scenario("login", self.login_script("pw1"))
+        # A login from the sign opens the profile; the back key comes back to the hub.
+        self.run_scenario("login", self.login_script("pw1", "dump profile.json\n" + self.BACK_TO_HUB))
         self.assertIn("Usuario", texts(self.dump("dialog.json")["scene"]))
+        self.assertEqual(len(nodes_of(self.dump("profile.json")["scene"], "ProfileScene")), 1)
         self.assertEqual(self.session_label(self.dump("after.json")), "ana")
         self.assertTrue(os.path.getsize(os.path.join(self.folder, "after.png")) > 0)
 
@@ -44,7 +46,7 @@ class HomeScenarioTest(ScenarioCase):
         self.assertEqual(len(nodes_of(self.dump("option.json")["scene"], "LoginDialog")), 1)
 
     def test_a_portuguese_device_is_portuguese_in_storage_service_and_hotspots(self):
-        self.run_scenario("pt", self.login_script("pw1") + "dump pt.json\n", data="data_pt",
+        self.run_scenario("pt", self.login_script("pw1", self.BACK_TO_HUB) + "dump pt.json\n", data="data_pt",
                           options=("--language", "pt"))
         logins = [r for r in self.standin.requests() if r["method"] == "POST" and r["path"].endswith("/api/gw")]
         self.assertTrue(logins)

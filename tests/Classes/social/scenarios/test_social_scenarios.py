@@ -56,8 +56,9 @@ class SocialScenarioTest(unittest.TestCase):
         cls.holder = tempfile.TemporaryDirectory()
         cls.folder = cls.holder.name
         cls.standin = StandIn(cls.folder)
+        # A log-in from the sign opens the profile: the back key comes back to the hub.
         cls.run_script("login", LOADED + "tap %s\nwait 1\ntap %s\ntext \"ana\"\ndone\ntap %s\ntext \"pw1\"\ndone\n"
-                       "tap %s\nsettle 20\nwait 2\nsettle 20\nwait 1\ndump login.json\n" %
+                       "tap %s\nsettle 20\nwait 2\nsettle 20\nwait 1\nkey back\nwait 1\ndump login.json\n" %
                        (SIGN, USERNAME_BOX, PASSWORD_BOX, LOGIN_BUTTON))
         labels = nodes_of(cls.dump("login.json")["scene"], "ParallaxSessionLabel")
         assert labels and labels[0]["text"] == "ana", "ana could not log in"
