@@ -9,7 +9,7 @@ file(GLOB TARVELO_DESKTOP_RUNNER_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST
 tarvelo_add_library(tarvelo_desktop_runner
   SOURCES ${TARVELO_DESKTOP_RUNNER_SOURCES}
   LIBS tarvelo_startup tarvelo_app tarvelo_engine tarvelo_engine_render tarvelo_engine_controls tarvelo_scenekit tarvelo_host
-       tarvelo_host_desktop tarvelo_net tarvelo_service JsonCpp::JsonCpp SDL2::SDL2)
+       tarvelo_host_desktop tarvelo_net tarvelo_service tarvelo_images tarvelo_sync JsonCpp::JsonCpp SDL2::SDL2)
 target_include_directories(tarvelo_desktop_runner PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
 target_compile_definitions(tarvelo_desktop_runner PRIVATE TARVELO_DEFAULT_PACK="${TARVELO_PACK_DIR}")
 

@@ -2,6 +2,7 @@
 
 #include "account/AccessControl.h"
 #include "app/Navigator.h"
+#include "economy/catalog/CatalogScene.h"
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
 #include "home/HomeScene.h"
@@ -42,6 +43,11 @@ bool openLogin(const ScreenArgs&) {
     return true;
 }
 
+// The exclusive catalogue, pushed over whatever screen asked for it.
+bool openCatalogue(const ScreenArgs&) {
+    return Navigator::push(CatalogScene::create());
+}
+
 }  // namespace
 
 void AppScreens::install() {
@@ -49,6 +55,7 @@ void AppScreens::install() {
     AccessControl::installNavigationGate();
     navigator->registerScreen(ScreenId::Home, &openHome);
     navigator->registerScreen(ScreenId::Login, &openLogin);
+    navigator->registerScreen(ScreenId::Catalogue, &openCatalogue);
 }
 
 HomeScene* AppScreens::home() {
