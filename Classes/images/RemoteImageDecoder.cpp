@@ -1,6 +1,7 @@
 #include "images/RemoteImageDecoder.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -18,19 +19,42 @@ bool sideFits(uint32_t side) {
     return side > 0 && side <= static_cast<uint32_t>(RemoteImageDecoder::kMaxSide);
 }
 
-// The first chunk must be IHDR: length 13, then width and height.
-bool pngSize(const uint8_t* bytes, size_t size, uint32_t& width, uint32_t& height) {
-    if (size < 8 + 8 + 13) {
-        return false;
+bool isChunkType(const uint8_t* type) {
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t c = type[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
+            return false;
+        }
     }
-    const uint8_t* chunk = bytes + 8;
-    if (bigEndian32(chunk) != 13 || chunk[4] != 'I' || chunk[5] != 'H' || chunk[6] != 'D' ||
-        chunk[7] != 'R') {
-        return false;
-    }
-    width = bigEndian32(chunk + 8);
-    height = bigEndian32(chunk + 12);
     return true;
+}
+
+// The first chunk must be IHDR (length 13: width and height first), and every chunk up to IEND must lie
+// whole inside the bytes. The decoder reads a truncated file past its end without noticing and can then
+// spin for ever on stale chunk headers, so nothing incomplete is handed to it.
+bool pngSize(const uint8_t* bytes, size_t size, uint32_t& width, uint32_t& height) {
+    constexpr uint32_t kMaxChunk = 0x7fffffffu;
+    size_t at = 8;
+    bool first = true;
+    while (at + 12 <= size) {
+        const uint32_t length = bigEndian32(bytes + at);
+        const uint8_t* type = bytes + at + 4;
+        if (length > kMaxChunk || length > size - at - 12 || !isChunkType(type)) {
+            return false;
+        }
+        if (first) {
+            if (length != 13 || std::memcmp(type, "IHDR", 4) != 0) {
+                return false;
+            }
+            width = bigEndian32(bytes + at + 8);
+            height = bigEndian32(bytes + at + 12);
+            first = false;
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            return true;
+        }
+        at += 12 + length;
+    }
+    return false;
 }
 
 // Walks the marker segments up to the first start-of-frame, which holds the size.

@@ -8,7 +8,8 @@
 
 // Turns bytes from the network (or from the cache of them) into a picture. Only PNG and JPEG are taken,
 // and only up to kMaxSide pixels a side: the size is read from the header before anything is decoded, so
-// a small answer that claims a huge picture cannot make the decoder allocate gigabytes.
+// a small answer that claims a huge picture cannot make the decoder allocate gigabytes, and a PNG must hold
+// its chunks whole up to its end (a truncated one can make the decoder spin for ever).
 // Safe on any thread; the picture comes back retained, without touching the calling thread's pool.
 class RemoteImageDecoder {
 public:

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -158,6 +159,10 @@ struct AgeCase {
     bool fromCache;
 };
 
+void PrintTo(const AgeCase& c, std::ostream* out) {
+    *out << c.age << " s";
+}
+
 class CacheAgeTest : public ExternalImageLoaderTest, public ::testing::WithParamInterface<AgeCase> {};
 
 TEST_P(CacheAgeTest, AnEntryIsServedUntilItIsAnHourOldThenDeletedAndFetchedAgain) {
@@ -204,6 +209,10 @@ struct FaultCase {
     int status;
     const char* bodyBase64;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PictureFaultTest : public ExternalImageLoaderTest, public ::testing::WithParamInterface<FaultCase> {};
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct DecodeCase {
     int width;
     int height;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* out) {
+    *out << c.file;
+}
 
 class RemoteImageDecoderTest : public ::testing::TestWithParam<DecodeCase> {};
 
