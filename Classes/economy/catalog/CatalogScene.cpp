@@ -11,6 +11,7 @@
 #include "economy/catalog/CatalogGridItemInfo.h"
 #include "economy/catalog/ConfirmCatalogBuyDialog.h"
 #include "economy/catalog/InsufficientGemsDialog.h"
+#include "engine/FrameScheduler.h"
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
 #include "engine/render/ImageNode.h"
@@ -56,6 +57,7 @@ eng::SceneRoot* CatalogScene::scene() {
 CatalogScene::CatalogScene() : images_(std::make_unique<ExternalImageLoader>(this)) {}
 
 CatalogScene::~CatalogScene() {
+    eng::Stage::instance()->scheduler()->cancel(this, kBuyFuncKey);
     buyer_.reset();
     images_->cancelPending();
 }
@@ -228,7 +230,13 @@ bool CatalogScene::onConfirmCatalogBuyDialogClickBuy(ConfirmCatalogBuyDialog* di
     LoadingLayer::show(true, "");
     buyer_.reset();
     buyer_ = std::make_unique<CatalogBuyer>(this, info->item());
-    buyer_->buy();
+    // Started on the next frame, once this dialog has closed: a buy that fails at once shows its message
+    // over the screen instead of under the closing dialog.
+    eng::Stage::instance()->scheduler()->post(this, kBuyFuncKey, [this] {
+        if (buyer_) {
+            buyer_->buy();
+        }
+    });
     return true;
 }
 

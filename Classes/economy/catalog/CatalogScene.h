@@ -31,6 +31,7 @@ public:
     static constexpr long kCatalogRequest = 1;
     static constexpr int kLoadingTag = 102;
     static constexpr int kPictureTag = 103;
+    static constexpr const char* kBuyFuncKey = "CatalogScene::buy";
     static constexpr const char* kCatalogErrorMessage =
         "¡Ups! Hubo un problema con el catálogo exclusivo. Vuelve a intentarlo más tarde.";
     static constexpr const char* kBuyFinishedMessage = "¡Felicitaciones! Has adquirido un objeto exclusivo.";
