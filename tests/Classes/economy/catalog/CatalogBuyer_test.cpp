@@ -184,6 +184,8 @@ TEST_F(CatalogBuyerTest, DestroyingABuyerMidwayCancelsItSilently) {
         eng::Stage::instance()->frame(1.f / 60.f);
     }
     EXPECT_EQ(session->getSynchronizer()->currentState(), UserDataSynchronizer::kStateIdle);
+    // The gem report already sent still has its answer applied: let it land before the test ends.
+    ASSERT_TRUE(testframes::frameUntil([] { return httphelper::Request::inFlightCount() == 0; }));
     for (int i = 0; i < 30; ++i) {
         eng::Stage::instance()->frame(1.f / 60.f);
     }
