@@ -179,10 +179,25 @@ void CatalogScene::onSelectClose() {
 void CatalogScene::onEnter() {
     GridMenuLayer::onEnter();
     Analytics::sharedAnalytics()->trackScreen(Analytics::kScreenCatalog);
+    if (!picturesInterrupted_) {
+        return;
+    }
+    // Back from a screen pushed over this one: the loads cancelled on the way out start again.
+    picturesInterrupted_ = false;
+    for (size_t i = 0; i < cells_.size(); ++i) {
+        eng::GraphNode* cell = cells_[i];
+        CatalogGridItemInfo* info = infoOf(cell);
+        if (info == nullptr || cell->childByTag(kPictureTag) != nullptr) {
+            continue;
+        }
+        cell->removeChildByTag(kLoadingTag);
+        images_->loadImage(info->item().imageURL, true, static_cast<int>(i));
+    }
 }
 
 void CatalogScene::onExit() {
     GridMenuLayer::onExit();
+    picturesInterrupted_ = picturesInterrupted_ || images_->activeCount() > 0;
     images_->cancelPending();
 }
 

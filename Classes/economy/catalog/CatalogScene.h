@@ -93,4 +93,6 @@ private:
     eng::GraphNode* gemsSlot_ = nullptr;
     eng::GraphNode* gemsNode_ = nullptr;
     bool catalogRequested_ = false;
+    // Picture loads were cancelled when the screen left; they start again when it comes back.
+    bool picturesInterrupted_ = false;
 };

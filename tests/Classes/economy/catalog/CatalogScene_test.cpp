@@ -139,6 +139,28 @@ TEST_F(CatalogSceneTest, APictureThatCannotBeFetchedLeavesItsCellWithoutSpinnerO
     EXPECT_NE(catalog->cells()[0]->childByTag(CatalogScene::kPictureTag), nullptr);
 }
 
+TEST_F(CatalogSceneTest, PicturesCancelledWhenAScreenCoversTheCatalogueLoadWhenItComesBack) {
+    Json::Value slow;
+    slow["path"] = "/img/catalog/*";
+    slow["delay"] = 0.5;
+    slow["pass"] = true;
+    slow["times"] = 3;
+    ASSERT_TRUE(server.fault(slow));
+    ASSERT_NE(open(), nullptr);
+    ASSERT_TRUE(frameUntil(
+        [&] { return catalog->cells().size() == 3 && catalog->imageLoader()->activeCount() == 3; }));
+    eng::Stage::instance()->push(eng::SceneRoot::create());
+    loop.frames(3);
+    EXPECT_EQ(catalog->imageLoader()->activeCount(), 0u);
+    eng::Stage::instance()->pop();
+    loop.frames(3);
+    ASSERT_TRUE(frameUntil([&] { return picturesArrived(); }));
+    for (eng::GraphNode* cell : catalog->cells()) {
+        EXPECT_NE(cell->childByTag(CatalogScene::kPictureTag), nullptr);
+        EXPECT_EQ(cell->childByTag(CatalogScene::kLoadingTag), nullptr);
+    }
+}
+
 TEST_F(CatalogSceneTest, TappingAnItemAsksToConfirmAndTheAnonymousUserConfirmingGetsTheNoSessionDialog) {
     ASSERT_NE(SessionManager::startAnonymousSession(), nullptr);
     ASSERT_NE(open(), nullptr);
