@@ -8,8 +8,9 @@ set(TARVELO_PACK_DIR "${PROJECT_BINARY_DIR}/resources/pack" CACHE PATH "Default 
 file(GLOB TARVELO_DESKTOP_RUNNER_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/tarvelo/*.cpp")
 tarvelo_add_library(tarvelo_desktop_runner
   SOURCES ${TARVELO_DESKTOP_RUNNER_SOURCES}
-  LIBS tarvelo_startup tarvelo_profile tarvelo_app tarvelo_engine tarvelo_engine_render tarvelo_engine_controls tarvelo_scenekit tarvelo_host
-       tarvelo_host_desktop tarvelo_net tarvelo_service JsonCpp::JsonCpp SDL2::SDL2)
+  LIBS tarvelo_startup tarvelo_profile tarvelo_app tarvelo_engine tarvelo_engine_render tarvelo_engine_controls
+       tarvelo_scenekit tarvelo_host tarvelo_host_desktop tarvelo_net tarvelo_service tarvelo_images tarvelo_sync
+       JsonCpp::JsonCpp SDL2::SDL2)
 target_include_directories(tarvelo_desktop_runner PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
 target_compile_definitions(tarvelo_desktop_runner PRIVATE TARVELO_DEFAULT_PACK="${TARVELO_PACK_DIR}")
 

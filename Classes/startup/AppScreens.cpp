@@ -3,6 +3,7 @@
 #include "account/AccessControl.h"
 #include "app/BaseLayer.h"
 #include "app/Navigator.h"
+#include "economy/catalog/CatalogScene.h"
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
 #include "home/HomeScene.h"
@@ -93,6 +94,11 @@ bool openSettings(const ScreenArgs& args) {
     return true;
 }
 
+// The exclusive catalogue, pushed over whatever screen asked for it.
+bool openCatalogue(const ScreenArgs&) {
+    return Navigator::push(CatalogScene::create());
+}
+
 }  // namespace
 
 void AppScreens::install() {
@@ -104,6 +110,7 @@ void AppScreens::install() {
     navigator->registerScreen(ScreenId::Messages, &openMessages);
     navigator->registerScreen(ScreenId::Profile, &openProfile);
     navigator->registerScreen(ScreenId::Settings, &openSettings);
+    navigator->registerScreen(ScreenId::Catalogue, &openCatalogue);
 }
 
 HomeScene* AppScreens::home() {

@@ -19,6 +19,13 @@ struct Constants {
     static constexpr const char* kGemsTransactionsDBTableName = "gems_transactions";
     static constexpr const char* kSettingsDBTableName = "settings";
 
+    // The picture cache: its own database file, emptied before a store once the file has reached
+    // kImageCacheMaxSize bytes; an entry older than kImageCacheExpirationSeconds is fetched again.
+    static constexpr const char* kImageCacheDBFilename = "images_cache";
+    static constexpr const char* kImageCacheTableName = "cache";
+    static constexpr long long kImageCacheMaxSize = 20000000;
+    static constexpr long long kImageCacheExpirationSeconds = 3600;
+
     static constexpr int kComicsMaxSize = 99;
     static constexpr int kUserComicsMaxSize = 20;
     static constexpr int kUserNotesMaxSize = 8;

@@ -15,6 +15,7 @@
 #include "host/HostBridge.h"
 #include "host/HostCallbacks.h"
 #include "host/desktop/DesktopHost.h"
+#include "images/ImageDecodeQueue.h"
 #include "profile/ParentalControlDialog.h"
 #include "service/DeploymentSettings.h"
 #include "startup/AppScreens.h"
@@ -284,6 +285,7 @@ void DesktopRunner::simulate(int count) {
         // after a frame count that depends on the machine. Letting each decode finish before the next frame
         // makes it land on the same simulated frame every run.
         eng::SurfaceCache::instance()->waitIdle(kDecodeWaitSeconds);
+        ImageDecodeQueue::sharedQueue()->waitIdle(kDecodeWaitSeconds);
         step(ScenarioRunner::kFrameSeconds);
     }
 }

@@ -2,8 +2,9 @@
 
 #include <cstddef>
 
-// What `settle` waits for: transfers still running on their worker threads and finished results queued
-// for the drawing thread.
+// What `settle` waits for: transfers still running on their worker threads, finished results queued
+// for the drawing thread, downloaded pictures still decoding and synchronisation file steps still running
+// (between a synchronisation's requests no transfer may be in flight).
 class RequestActivity {
 public:
     static long inFlight();

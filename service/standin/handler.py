@@ -7,6 +7,7 @@ import re
 import socket
 import urllib.parse
 
+from . import item_pictures
 from . import pages
 from . import pictures
 from . import signing
@@ -237,6 +238,9 @@ class StandinHandler(http.server.BaseHTTPRequestHandler):
                 return json_response({"ok": True})
             if path == "/__control/requests" and method == "GET":
                 return json_response(control.requests())
+            inventory = re.match(r"\A/__control/inventory/(\d{1,12})\Z", path)
+            if inventory and method == "GET":
+                return json_response(self.server.router.store.inventory(int(inventory.group(1))))
             if path == "/__control/reset" and method == "POST":
                 control.reset()
                 return json_response({"ok": True})
@@ -468,6 +472,9 @@ class Router:
 
     # -- pictures and pages ------------------------------------------------------------------
     def _picture(self, rest):
+        drawn = item_pictures.item_picture(rest)
+        if drawn is not None:
+            return Response(200, drawn[0], drawn[1])
         if not rest.endswith(".png") or len(rest) > 200:
             raise HttpError(404, "no such picture")
         big = rest.endswith("_big.png") or "@2x" in rest

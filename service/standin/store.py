@@ -187,7 +187,8 @@ class Store:
         db.execute("INSERT INTO whitelists VALUES ('BR', ?)", (json.dumps(DEMO_WHITELIST_BR),))
         for position, (item_id, name, price, kind, attributes) in enumerate(DEMO_CATALOG):
             db.execute("INSERT INTO catalog_items VALUES (?,?,?,?,?,?,?)",
-                       (item_id, position, name, "catalog/%d.png" % item_id, price, kind, attributes))
+                       (item_id, position, name, "catalog/%d.%s" % (item_id, "jpg" if item_id == 1235 else "png"),
+                        price, kind, attributes))
         db.execute("INSERT INTO meta VALUES ('seeded', '1')")
         db.execute("COMMIT")
 

@@ -101,6 +101,18 @@ class EndpointTest(StandinTestCase):
         self.assertTrue(picture.startswith(b"\x89PNG\r\n\x1a\n"))
         self.assertEqual(picture[12:16], b"IHDR")
 
+    def test_every_catalogue_item_has_its_drawn_picture_in_png_or_jpeg(self):
+        items = json.loads(self.standin.request("GET", "/es/api/catalogs/app")[2])["catalog"]["items"][0]
+        signatures = {}
+        for item in items:
+            with self.subTest(item=item["id"]):
+                self.assertTrue(item["imageUrl"].startswith(self.standin.base + "/img/catalog/"))
+                status, headers, picture = self.standin.request("GET", item["imageUrl"][len(self.standin.base):])
+                self.assertEqual(status, 200)
+                signatures[item["id"]] = picture[:3]
+                self.assertGreater(len(picture), 1000)
+        self.assertEqual(signatures, {1234: b"\x89PN", 1235: b"\xff\xd8\xff", 1236: b"\x89PN"})
+
     def test_buy_spends_gems_and_refuses_when_short(self):
         path = "/profiles/me/inventories?access_token=<T>"
         self.assertEqual(self.call("POST", path, {"itemId": "1234"}), (200, {"coins": 120, "gems": 20, "itemId": "1234"}))
@@ -109,6 +121,7 @@ class EndpointTest(StandinTestCase):
             with self.subTest(body=body):
                 self.assertEqual(self.call("POST", path, body)[0], status)
         self.assertEqual(self.standin.login()[2]["profile"]["monetization"], {"coins": 120, "gems": 20})
+        self.assertEqual(self.standin.control("GET", "inventory/1001"), (200, [{"itemId": 1234, "quantity": 1}]))
 
     def test_monetization_report_changes_the_balance(self):
         path = "/profiles/me/monetizations?access_token=<T>"
