@@ -5,6 +5,7 @@
 
 #include "engine/Ptr.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/ImageCodec.h"
 
 // Turns bytes from the network (or from the cache of them) into a picture. Only PNG and JPEG are taken,
 // and only up to kMaxSide pixels a side: the size is read from the header before anything is decoded, so
@@ -13,7 +14,7 @@
 // Safe on any thread; the picture comes back retained, without touching the calling thread's pool.
 class RemoteImageDecoder {
 public:
-    static constexpr int kMaxSide = 4096;
+    static constexpr int kMaxSide = eng::ImageCodec::kMaxSide;
 
     enum class Format { kUnknown, kPng, kJpeg };
 

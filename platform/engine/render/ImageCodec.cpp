@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include <jpeglib.h>
@@ -89,14 +90,52 @@ uint32_t bigEndian(const uint8_t* p, int count) {
     return value;
 }
 
+bool isChunkType(const uint8_t* type) {
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t c = type[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The first chunk must be IHDR (length 13: width and height first), and every chunk up to IEND must lie
+// whole inside the bytes. The decoder reads a truncated file past its end without noticing and can then
+// spin for ever on stale chunk headers, so nothing incomplete is handed to it.
+bool pngSize(const uint8_t* bytes, size_t size, uint32_t& width, uint32_t& height) {
+    constexpr uint32_t kMaxChunk = 0x7fffffffu;
+    size_t at = 8;
+    bool first = true;
+    while (at + 12 <= size) {
+        const uint32_t length = bigEndian(bytes + at, 4);
+        const uint8_t* type = bytes + at + 4;
+        if (length > kMaxChunk || length > size - at - 12 || !isChunkType(type)) {
+            return false;
+        }
+        if (first) {
+            if (length != 13 || std::memcmp(type, "IHDR", 4) != 0) {
+                return false;
+            }
+            width = bigEndian(bytes + at + 8, 4);
+            height = bigEndian(bytes + at + 12, 4);
+            first = false;
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            return true;
+        }
+        at += 12 + length;
+    }
+    return false;
+}
+
 // The frame header's size of a JPEG: walks the marker segments up to the first start-of-frame.
-bool jpegSize(const uint8_t* bytes, size_t size, int& width, int& height) {
+bool jpegSize(const uint8_t* bytes, size_t size, uint32_t& width, uint32_t& height) {
     size_t at = 2;  // after the start-of-image marker
     while (at + 4 <= size) {
         if (bytes[at] != 0xFF) {
             return false;
         }
-        uint8_t marker = bytes[at + 1];
+        const uint8_t marker = bytes[at + 1];
         if (marker == 0xFF) {
             ++at;  // fill byte
             continue;
@@ -106,7 +145,7 @@ bool jpegSize(const uint8_t* bytes, size_t size, int& width, int& height) {
             continue;
         }
         if (marker == 0xD9 || marker == 0xDA) {
-            return false;  // the image ended, or its data began, before any frame header
+            return false;  // the picture's data or its end before any frame header
         }
         const size_t length = bigEndian(bytes + at + 2, 2);
         if (length < 2 || at + 2 + length > size) {
@@ -118,8 +157,8 @@ bool jpegSize(const uint8_t* bytes, size_t size, int& width, int& height) {
             if (length < 7) {
                 return false;
             }
-            height = static_cast<int>(bigEndian(bytes + at + 5, 2));
-            width = static_cast<int>(bigEndian(bytes + at + 7, 2));
+            height = bigEndian(bytes + at + 5, 2);
+            width = bigEndian(bytes + at + 7, 2);
             return true;
         }
         at += 2 + length;
@@ -132,27 +171,33 @@ bool jpegSize(const uint8_t* bytes, size_t size, int& width, int& height) {
 bool ImageCodec::readHeader(const uint8_t* bytes, size_t size, Format& format, int& width, int& height) {
     static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     format = Format::Unknown;
+    width = height = 0;
     if (bytes == nullptr) {
         return false;
     }
-    if (size >= 24 && std::equal(kPngSignature, kPngSignature + 8, bytes) &&
-        bigEndian(bytes + 12, 4) == bigEndian(reinterpret_cast<const uint8_t*>("IHDR"), 4)) {
-        const uint32_t w = bigEndian(bytes + 16, 4);
-        const uint32_t h = bigEndian(bytes + 20, 4);
-        if (w > static_cast<uint32_t>(INT32_MAX) || h > static_cast<uint32_t>(INT32_MAX)) {
+    uint32_t w = 0;
+    uint32_t h = 0;
+    Format found = Format::Unknown;
+    if (size >= sizeof(kPngSignature) && std::equal(kPngSignature, kPngSignature + 8, bytes)) {
+        found = Format::Png;
+        if (!pngSize(bytes, size, w, h)) {
             return false;
         }
-        format = Format::Png;
-        width = static_cast<int>(w);
-        height = static_cast<int>(h);
-        return true;
+    } else if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+        found = Format::Jpeg;
+        if (!jpegSize(bytes, size, w, h)) {
+            return false;
+        }
+    } else {
+        return false;
     }
-    if (size >= 4 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF &&
-        jpegSize(bytes, size, width, height)) {
-        format = Format::Jpeg;
-        return true;
+    if (w > static_cast<uint32_t>(INT32_MAX) || h > static_cast<uint32_t>(INT32_MAX)) {
+        return false;
     }
-    return false;
+    format = found;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 bool ImageCodec::decode(const uint8_t* bytes, size_t size, PixelRows& out, std::string* error) {
@@ -172,7 +217,7 @@ bool ImageCodec::decode(const uint8_t* bytes, size_t size, PixelRows& out, std::
     int width = 0;
     int height = 0;
     if (!readHeader(bytes, size, format, width, height)) {
-        return fail("not a PNG or JPEG picture");
+        return fail("not a whole PNG or JPEG picture");
     }
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
         return fail("picture of " + std::to_string(width) + "x" + std::to_string(height) +

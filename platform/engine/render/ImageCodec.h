@@ -24,7 +24,8 @@ public:
 
     enum class Format { Unknown, Png, Jpeg };
     // What the bytes are and the size their header gives, read without decoding; false for anything
-    // that is not a PNG or JPEG header.
+    // that is not a PNG or JPEG header, and for a PNG whose chunks do not lie whole in the bytes up to
+    // its end (the decoder can spin for ever on a truncated one).
     static bool readHeader(const uint8_t* bytes, size_t size, Format& format, int& width, int& height);
 
     // Decodes PNG and JPEG only, the formats the app's pictures come in. Images with transparency come

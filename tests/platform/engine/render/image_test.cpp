@@ -126,6 +126,9 @@ TEST_F(ImageTest, OnlyPngAndJpegWithinTheSideLimitAreDecoded) {
                                       0,   0,   0,   0,   0xFF, 0xFF, 0xFF, 0x2C, 0,    0, 0,    0,
                                       1,   0,   1,   0,   0,    2,    2,    0x44, 0x01, 0, 0x3B};
     const std::vector<uint8_t> truncatedJpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F'};
+    // Cut before its end chunk: the decoder could read past the end and spin on stale chunk headers.
+    std::vector<uint8_t> truncatedPng = checker(4)->encodePng();
+    truncatedPng.resize(truncatedPng.size() - 12);
     const struct {
         const char* name;
         const std::vector<uint8_t>* bytes;
@@ -136,8 +139,9 @@ TEST_F(ImageTest, OnlyPngAndJpegWithinTheSideLimitAreDecoded) {
         {"one pixel too wide", &tooWide, false, "refused"},
         {"header claims 100,000", &hugePng, false, "refused"},
         {"jpeg claims 60,138", &hugeJpeg, false, "refused"},
-        {"gif", &gif, false, "not a PNG or JPEG"},
-        {"truncated jpeg", &truncatedJpeg, false, "not a PNG or JPEG"},
+        {"gif", &gif, false, "not a whole PNG or JPEG"},
+        {"truncated jpeg", &truncatedJpeg, false, "not a whole PNG or JPEG"},
+        {"png without its end", &truncatedPng, false, "not a whole PNG or JPEG"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
