@@ -5,6 +5,7 @@
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
 #include "home/HomeScene.h"
+#include "tools/TarviToolsScene.h"
 
 namespace {
 
@@ -42,6 +43,10 @@ bool openLogin(const ScreenArgs&) {
     return true;
 }
 
+bool openTools(const ScreenArgs&) {
+    return Navigator::push(TarviToolsScene::create());
+}
+
 }  // namespace
 
 void AppScreens::install() {
@@ -49,6 +54,7 @@ void AppScreens::install() {
     AccessControl::installNavigationGate();
     navigator->registerScreen(ScreenId::Home, &openHome);
     navigator->registerScreen(ScreenId::Login, &openLogin);
+    navigator->registerScreen(ScreenId::Tools, &openTools);
 }
 
 HomeScene* AppScreens::home() {
