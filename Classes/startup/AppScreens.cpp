@@ -1,10 +1,12 @@
 #include "startup/AppScreens.h"
 
 #include "account/AccessControl.h"
+#include "app/FrameServices.h"
 #include "app/Navigator.h"
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
 #include "home/HomeScene.h"
+#include "media/RadioLayer.h"
 #include "tools/TarviToolsScene.h"
 
 namespace {
@@ -47,7 +49,31 @@ bool openTools(const ScreenArgs&) {
     return Navigator::push(TarviToolsScene::create());
 }
 
+// The radio is a panel on the overlay, not a screen: opening it plays and pulls it out.
+bool openRadio(const ScreenArgs&) {
+    RadioPanel* radio = FrameServices::radioPanel();
+    if (radio == nullptr) {
+        return false;
+    }
+    radio->playAndOpen();
+    return true;
+}
+
 }  // namespace
+
+void AppScreens::installRadioPanel() {
+    eng::GraphNode* overlay = FrameServices::overlayNode();
+    RadioLayer* radio = RadioLayer::sharedInstance();
+    if (overlay == nullptr || radio == nullptr) {
+        return;
+    }
+    if (radio->parent() != overlay) {
+        // Above the running scene's world, below the dialogs the overlay shows later.
+        overlay->addChild(radio, kRadioPanelZ);
+    }
+    radio->placeAtRightEdge(overlay->contentSize().w);
+    FrameServices::setRadioPanel(radio);
+}
 
 void AppScreens::install() {
     Navigator* navigator = Navigator::sharedNavigator();
@@ -55,6 +81,8 @@ void AppScreens::install() {
     navigator->registerScreen(ScreenId::Home, &openHome);
     navigator->registerScreen(ScreenId::Login, &openLogin);
     navigator->registerScreen(ScreenId::Tools, &openTools);
+    navigator->registerScreen(ScreenId::Radio, &openRadio);
+    installRadioPanel();
 }
 
 HomeScene* AppScreens::home() {
