@@ -19,6 +19,7 @@ import threading
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from standin.control import Control  # noqa: E402
+from standin.radio import RadioStation  # noqa: E402
 from standin.handler import Router, StandinHandler  # noqa: E402
 from standin.store import Store  # noqa: E402
 
@@ -120,6 +121,7 @@ def main(argv=None):
     port = server.server_address[1]
     base = "http://127.0.0.1:%d" % port
     server.control = control
+    server.radio = RadioStation(args.data)
     server.verbose = args.verbose
     server.router = Router(store, config["accessKeyId"], config["signingSecret"], base,
                            config["geoipCountryCode"])
@@ -148,6 +150,7 @@ def main(argv=None):
     while not stop.wait(0.5):
         pass
     control.release_all()
+    server.radio.release()
     server.shutdown()
     server.server_close()
     store.close()

@@ -1,5 +1,6 @@
 #include "app/FrameServices.h"
 
+#include "app/RadioPanel.h"
 #include "engine/Stage.h"
 #include "ui/BackKeyHandler.h"
 #include "ui/OverlayLayer.h"
@@ -9,6 +10,11 @@ namespace {
 bool& radioVisible() {
     static bool visible = true;
     return visible;
+}
+
+RadioPanel*& panelSlot() {
+    static RadioPanel* panel = nullptr;
+    return panel;
 }
 
 }  // namespace
@@ -40,6 +46,20 @@ bool FrameServices::isBackKeyListener(BackKeyListener* listener) {
 
 void FrameServices::setRadioOverlayVisible(bool visible) {
     radioVisible() = visible;
+    if (RadioPanel* panel = panelSlot()) {
+        panel->setPanelVisible(visible);
+    }
+}
+
+void FrameServices::setRadioPanel(RadioPanel* panel) {
+    panelSlot() = panel;
+    if (panel != nullptr) {
+        panel->setPanelVisible(radioVisible());
+    }
+}
+
+RadioPanel* FrameServices::radioPanel() {
+    return panelSlot();
 }
 
 bool FrameServices::radioOverlayVisible() {

@@ -11,8 +11,10 @@
 #include "account/PromptLoginDialog.h"
 #include "account/Session.h"
 #include "account/SessionManager.h"
+#include "app/FrameServices.h"
 #include "app/LoadingLayer.h"
 #include "app/Navigator.h"
+#include "app/RadioPanel.h"
 #include "app/TextureCacheCleaner.h"
 #include "engine/InputRouter.h"
 #include "engine/PointerListener.h"
@@ -475,8 +477,14 @@ void HomeScene::onSelectParallaxItem(int item) {
             };
             navigator->open(item == kItemWorld ? ScreenId::OnlineWorld : ScreenId::House, args);
             break;
+        case kItemRadio:
+            // The radio plays from its own panel on the overlay.
+            if (RadioPanel* radio = FrameServices::radioPanel()) {
+                radio->playAndOpen();
+            }
+            break;
         default:
-            // The radio plays from its own panel on the overlay; the news board opens nothing.
+            // The news board opens nothing.
             break;
     }
 }
@@ -487,8 +495,10 @@ void HomeScene::jumpToScene(BaseLayer* screen) {
     Navigator::push(screen);
 }
 
-void HomeScene::hideRadioLayer(bool /*hidden*/) {
-    // The radio panel hides and comes back here.
+void HomeScene::hideRadioLayer(bool hidden) {
+    if (RadioPanel* radio = FrameServices::radioPanel()) {
+        radio->hidePanel(hidden, true);
+    }
 }
 
 // --- sessions and log-in ----------------------------------------------------------------------------

@@ -2,15 +2,18 @@
 
 #include "account/AccessControl.h"
 #include "app/BaseLayer.h"
+#include "app/FrameServices.h"
 #include "app/Navigator.h"
 #include "economy/catalog/CatalogScene.h"
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
 #include "home/HomeScene.h"
+#include "media/RadioLayer.h"
 #include "profile/ProfileScene.h"
 #include "profile/SettingsDialog.h"
 #include "social/FriendsScene.h"
 #include "social/MessagesListScene.h"
+#include "tools/TarviToolsScene.h"
 #include "ui/DialogDelegate.h"
 
 namespace {
@@ -99,7 +102,35 @@ bool openCatalogue(const ScreenArgs&) {
     return Navigator::push(CatalogScene::create());
 }
 
+bool openTools(const ScreenArgs&) {
+    return Navigator::push(TarviToolsScene::create());
+}
+
+// The radio is a panel on the overlay, not a screen: opening it plays and pulls it out.
+bool openRadio(const ScreenArgs&) {
+    RadioPanel* radio = FrameServices::radioPanel();
+    if (radio == nullptr) {
+        return false;
+    }
+    radio->playAndOpen();
+    return true;
+}
+
 }  // namespace
+
+void AppScreens::installRadioPanel() {
+    eng::GraphNode* overlay = FrameServices::overlayNode();
+    RadioLayer* radio = RadioLayer::sharedInstance();
+    if (overlay == nullptr || radio == nullptr) {
+        return;
+    }
+    if (radio->parent() != overlay) {
+        // Above the running scene's world, below the dialogs the overlay shows later.
+        overlay->addChild(radio, kRadioPanelZ);
+    }
+    radio->placeAtRightEdge(overlay->contentSize().w);
+    FrameServices::setRadioPanel(radio);
+}
 
 void AppScreens::install() {
     Navigator* navigator = Navigator::sharedNavigator();
@@ -111,6 +142,9 @@ void AppScreens::install() {
     navigator->registerScreen(ScreenId::Profile, &openProfile);
     navigator->registerScreen(ScreenId::Settings, &openSettings);
     navigator->registerScreen(ScreenId::Catalogue, &openCatalogue);
+    navigator->registerScreen(ScreenId::Tools, &openTools);
+    navigator->registerScreen(ScreenId::Radio, &openRadio);
+    installRadioPanel();
 }
 
 HomeScene* AppScreens::home() {

@@ -9,6 +9,10 @@ class AppScreens {
 public:
     // Registers every opener and the access gate. Running it again is harmless.
     static void install();
+    // Puts the radio's panel on the overlay at its right edge and makes it the frame's radio panel.
+    static void installRadioPanel();
+    // Where the panel sits among the overlay's children: dialogs and the loading layer come above it.
+    static constexpr int kRadioPanelZ = -1;
     // The home at the bottom of the scene stack, or null before the splash has handed over.
     static HomeScene* home();
     // The home is at the bottom and ready (see HomeScene::isReady).

@@ -227,6 +227,7 @@ bool DesktopRunner::setUp(std::string& error) {
     config.resourceRoot = options_.resourcesDir;
     config.dataDir = options_.dataDir;
     config.logPath = options_.hostLogFile;
+    config.audioOutput = !options_.headless;
     if (options_.headless) {
         // Headless runs never reach the desktop, whatever display the shell has.
         config.getenv = [](const char* name) -> const char* {
@@ -290,7 +291,15 @@ void DesktopRunner::simulate(int count) {
     }
 }
 
+void DesktopRunner::realtime(double seconds) {
+    runInRealTime(seconds, false);
+}
+
 bool DesktopRunner::settle(double maxSeconds) {
+    return runInRealTime(maxSeconds, true);
+}
+
+bool DesktopRunner::runInRealTime(double maxSeconds, bool untilIdle) {
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
     const auto interval = std::chrono::duration<double>(eng::Stage::instance()->frameInterval());
@@ -299,7 +308,7 @@ bool DesktopRunner::settle(double maxSeconds) {
     bool first = true;
     while (!stopped()) {
         const auto now = clock::now();
-        if (!first && !RequestActivity::busy()) {
+        if (untilIdle && !first && !RequestActivity::busy()) {
             return true;
         }
         if (std::chrono::duration<double>(now - start).count() >= maxSeconds) {

@@ -46,6 +46,7 @@ public:
     int windowHeight() const override { return options_.windowHeight; }
     void simulate(int count) override;
     bool settle(double maxSeconds) override;
+    void realtime(double seconds) override;
     void touch(Phase phase, const std::vector<std::pair<int, eng::P2>>& touches) override;
     bool hostCallback(const std::string& name, const std::vector<std::string>& args,
                       std::string& error) override;
@@ -57,6 +58,8 @@ public:
     bool stopped() const override;
 
 private:
+    // Real-time frames for at most `maxSeconds`; with `untilIdle`, only until no request is busy.
+    bool runInRealTime(double maxSeconds, bool untilIdle);
     bool setUp(std::string& error);
     // The test's scene, the lone document or the app (or its demo).
     bool startFirstScene(std::string& why);

@@ -8,6 +8,7 @@ struct ScenarioCommand {
     enum class Kind {
         Wait,
         Settle,
+        Realtime,
         Tap,
         Down,
         Move,

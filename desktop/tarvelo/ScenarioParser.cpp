@@ -152,13 +152,11 @@ bool ScenarioParser::parseLine(const std::string& line, ScenarioCommand& out, bo
         return true;
     }
     static const std::map<std::string, Kind> kKinds = {
-        {"wait", Kind::Wait}, {"settle", Kind::Settle},
-        {"tap", Kind::Tap},   {"down", Kind::Down},
-        {"move", Kind::Move}, {"up", Kind::Up},
-        {"drag", Kind::Drag}, {"touch", Kind::Touch},
-        {"key", Kind::Key},   {"text", Kind::Text},
-        {"done", Kind::Done}, {"host", Kind::Host},
-        {"open", Kind::Open}, {"screenshot", Kind::Screenshot},
+        {"wait", Kind::Wait}, {"settle", Kind::Settle}, {"realtime", Kind::Realtime},
+        {"tap", Kind::Tap},   {"down", Kind::Down},     {"move", Kind::Move},
+        {"up", Kind::Up},     {"drag", Kind::Drag},     {"touch", Kind::Touch},
+        {"key", Kind::Key},   {"text", Kind::Text},     {"done", Kind::Done},
+        {"host", Kind::Host}, {"open", Kind::Open},     {"screenshot", Kind::Screenshot},
         {"dump", Kind::Dump}, {"quit", Kind::Quit},
     };
     const std::string& name = words[0].text;
@@ -180,6 +178,11 @@ bool ScenarioParser::parseLine(const std::string& line, ScenarioCommand& out, bo
     switch (c.kind) {
         case Kind::Wait:
             if (!arity(1, "one number of seconds: wait S") || !seconds(words[1], c.seconds, error)) {
+                return false;
+            }
+            break;
+        case Kind::Realtime:
+            if (!arity(1, "one number of seconds: realtime S") || !seconds(words[1], c.seconds, error)) {
                 return false;
             }
             break;

@@ -81,6 +81,9 @@ bool ScenarioRunner::runOne(const ScenarioCommand& c, std::string& error) {
         case K::Wait:
             target_.simulate(framesFor(c.seconds));
             return true;
+        case K::Realtime:
+            target_.realtime(c.seconds);
+            return true;
         case K::Settle:
             if (!target_.settle(c.seconds)) {
                 std::fprintf(stderr, "tarvelo: line %d: settle: requests still busy after %g s\n", c.line,

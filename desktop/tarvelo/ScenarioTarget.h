@@ -20,6 +20,8 @@ public:
     // Runs frames in real time until no request is in flight or queued, at most `maxSeconds`; false when
     // the time ran out first.
     virtual bool settle(double maxSeconds) = 0;
+    // Runs frames in real time for `seconds`, whatever is in flight (a stream playing on another thread).
+    virtual void realtime(double seconds) = 0;
     // Queues touches for the next frame.
     virtual void touch(Phase phase, const std::vector<std::pair<int, eng::P2>>& touches) = 0;
     // A host callback by its native name with the scenario's words.

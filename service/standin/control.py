@@ -91,6 +91,11 @@ class Control:
                     return fault, self._release
         return None, None
 
+    def has_fault(self, method, target):
+        """Whether a fault would answer this request (without using it up)."""
+        with self._lock:
+            return any(fault.matches(method, target) for fault in self._faults)
+
     def log(self, method, target, headers, body, head):
         with self._lock:
             if len(self._requests) >= self.MAX_LOGGED:

@@ -10,14 +10,17 @@ import urllib.parse
 from . import item_pictures
 from . import pages
 from . import pictures
+from . import radio
 from . import signing
 from .control import ControlError
+from .radio import RadioError
 from .store import StoreError
 
 MAX_BODY = 16 * 1024 * 1024
 _JSON = "application/json; charset=utf-8"
 _DECIMAL = re.compile(r"\A[0-9]{1,18}\Z")
 _SIGNED_DECIMAL = re.compile(r"\A-?[0-9]{1,18}\Z")
+RADIO_PATH = "/radio/stream.aac"
 
 
 class HttpError(Exception):
@@ -183,6 +186,8 @@ class StandinHandler(http.server.BaseHTTPRequestHandler):
         if target.startswith("/__control/"):
             self._send(self._control(method, target, body))
             return
+        if target.split("?", 1)[0] == RADIO_PATH and method == "GET" and self._radio_stream(target, body):
+            return
         server = self.server
         server.control.log(method, target, list(self.headers.items()), body, self.raw_head)
         fault, released = server.control.take_fault(method, target)
@@ -222,6 +227,35 @@ class StandinHandler(http.server.BaseHTTPRequestHandler):
         response = Response(fault.status, fault.body, content_type=None, headers=fault.headers)
         self._send(response)
 
+    def _radio_stream(self, target, body):
+        """Serves the radio stream; false when the request goes the usual way (a fault, a gone stream)."""
+        server = self.server
+        station = getattr(server, "radio", None)
+        if station is None or station.state() == "gone":
+            return False
+        if server.control.has_fault("GET", target):
+            return False
+        server.control.log("GET", target, list(self.headers.items()), body, self.raw_head)
+        try:
+            station.audio()
+        except RadioError as error:
+            self.close_connection = True
+            self._send(error_response(503, str(error)))
+            return True
+        metadata = self.headers.get("Icy-MetaData", "").strip() == "1"
+        lines = ["HTTP/1.1 200 OK", "Content-Type: audio/aac", "icy-name: Tarvelo FM", "icy-br: 32",
+                 "Cache-Control: no-cache", "Connection: close"]
+        if metadata:
+            lines.append("icy-metaint: %d" % radio.META_INTERVAL)
+        self.close_connection = True
+        self.log_request(200, 0)
+        try:
+            self.wfile.write(("\r\n".join(lines) + "\r\n\r\n").encode("latin-1"))
+            station.stream(self.wfile.write, metadata)
+        except OSError:
+            pass
+        return True
+
     # -- control interface -------------------------------------------------------------------
     def _control(self, method, target, body):
         if not is_loopback(self.client_address[0]):
@@ -241,7 +275,20 @@ class StandinHandler(http.server.BaseHTTPRequestHandler):
             inventory = re.match(r"\A/__control/inventory/(\d{1,12})\Z", path)
             if inventory and method == "GET":
                 return json_response(self.server.router.store.inventory(int(inventory.group(1))))
+            if path == "/__control/radio" and method == "POST":
+                try:
+                    spec = json.loads(body.decode("utf-8"))
+                except (UnicodeDecodeError, ValueError):
+                    return error_response(400, "the radio call must be a JSON object")
+                if not isinstance(spec, dict) or not isinstance(spec.get("state"), str):
+                    return error_response(400, "\"state\" must be a text")
+                try:
+                    self.server.radio.set_state(spec["state"])
+                except RadioError as error:
+                    return error_response(400, str(error))
+                return json_response({"ok": True})
             if path == "/__control/reset" and method == "POST":
+                self.server.radio.set_state("playing")
                 control.reset()
                 return json_response({"ok": True})
         except ControlError as error:
@@ -492,9 +539,9 @@ class Router:
         raise HttpError(404, "no such news picture")
 
     def _web(self, path):
-        if path == "/radio/stream.aac":
-            # No audio in the stand-in: the address exists so the player's error path is exercised.
-            raise HttpError(404, "the stand-in has no radio stream")
+        if path == RADIO_PATH:
+            # Reached only when the stream is gone (see _radio_stream).
+            raise HttpError(404, "the radio stream is gone")
         return Response(200, pages.web_page(path), "text/html; charset=utf-8")
 
     def _mmo(self, rest, query):

@@ -37,14 +37,19 @@ DesktopHost::DesktopHost(DesktopHostConfig config)
       standIns_(classes_),
       files_(config_.resourceRoot, config_.dataDir, log_),
       opener_(config_.getenv, config_.launch, log_),
-      injector_(mutex_, standIns_, log_) {
+      injector_(mutex_, standIns_, log_),
+      radio_(log_, config_.audioOutput) {
+    standIns_.setRadio(&radio_);
     if (!config_.logPath.empty()) {
         logReady_ = log_.open(config_.logPath);
     }
     DesktopMethods::define(classes_, standIns_, files_, opener_, config_);
 }
 
-DesktopHost::~DesktopHost() = default;
+DesktopHost::~DesktopHost() {
+    radio_.stop();
+    standIns_.setRadio(nullptr);
+}
 
 std::optional<HostValue> DesktopHost::invoke(const std::string& classPath, DesktopObject* self,
                                              const std::string& method, const std::string& descriptor,

@@ -11,14 +11,15 @@
 #include "host/desktop/DesktopHostConfig.h"
 #include "host/desktop/DesktopInjector.h"
 #include "host/desktop/DesktopOverlayItem.h"
+#include "host/desktop/DesktopRadio.h"
 #include "host/desktop/DesktopStandIns.h"
 #include "host/desktop/DesktopUrlOpener.h"
 #include "host/desktop/HostLog.h"
 
 // The Linux host: every host service the library calls, implemented for the desktop runner, with
-// recording stand-ins for the device views (keyboard field, compass, radio, banner, web views) whose
-// events are injected by the window or the scenario. Every call and every injected callback is written
-// to the host log. Thread-safe.
+// recording stand-ins for the device views (keyboard field, compass, banner, web views) whose
+// events are injected by the window or the scenario, and a real stream player for the radio
+// (DesktopRadio). Every call and every callback is written to the host log. Thread-safe.
 class DesktopHost : public HostBackend {
 public:
     explicit DesktopHost(DesktopHostConfig config);
@@ -80,4 +81,6 @@ private:
     DesktopFiles files_;
     DesktopUrlOpener opener_;
     DesktopInjector injector_;
+    // Last: stopped (and its bus thread joined) before anything it reports to goes.
+    DesktopRadio radio_;
 };

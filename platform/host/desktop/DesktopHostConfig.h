@@ -12,6 +12,8 @@ struct DesktopHostConfig {
     // The host log; empty: no log.
     std::string logPath;
     float density = 1.f;
+    // The radio plays on the default audio output; otherwise into a clocked fake sink (headless, tests).
+    bool audioOutput = false;
     // Empty: the versions the program was built with.
     std::string appVersion;
     std::string buildVersion;

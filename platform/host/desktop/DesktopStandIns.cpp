@@ -4,6 +4,7 @@
 
 #include "host/HostClasses.h"
 #include "host/desktop/DesktopClassTable.h"
+#include "host/desktop/DesktopRadio.h"
 
 DesktopStandIns::DesktopStandIns(const DesktopClassTable& classes) : classes_(classes) {}
 
@@ -100,4 +101,14 @@ std::vector<DesktopOverlayItem> DesktopStandIns::overlayItems() const {
 void DesktopStandIns::playRadio(const std::string& stream) {
     radioPlaying_ = true;
     radioStream_ = stream;
+    if (radio_ != nullptr) {
+        radio_->play(stream);
+    }
+}
+
+void DesktopStandIns::stopRadio() {
+    radioPlaying_ = false;
+    if (radio_ != nullptr) {
+        radio_->stop();
+    }
 }

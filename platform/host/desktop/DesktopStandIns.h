@@ -9,10 +9,11 @@
 #include "host/desktop/DesktopOverlayItem.h"
 
 class DesktopClassTable;
+class DesktopRadio;
 
 // The recording stand-ins of the host's objects and devices: every object the host has made, newest
-// last, the activity's shared ones, and the compass and radio state the library's calls set. Not
-// synchronised: the DesktopHost's lock guards it.
+// last, the activity's shared ones, and the compass and radio state the library's calls set (the radio's
+// calls also reach the real player). Not synchronised: the DesktopHost's lock guards it.
 class DesktopStandIns {
 public:
     // A web view is an object whose class has fromNativeUpdateURL in `classes`.
@@ -36,8 +37,10 @@ public:
 
     void setCompassRunning(bool running) { compassRunning_ = running; }
     bool compassRunning() const { return compassRunning_; }
+    // The real player the radio calls reach; null: they are only recorded.
+    void setRadio(DesktopRadio* radio) { radio_ = radio; }
     void playRadio(const std::string& stream);
-    void stopRadio() { radioPlaying_ = false; }
+    void stopRadio();
     bool radioPlaying() const { return radioPlaying_; }
     const std::string& radioStream() const { return radioStream_; }
 
@@ -49,4 +52,5 @@ private:
     bool compassRunning_ = false;
     bool radioPlaying_ = false;
     std::string radioStream_;
+    DesktopRadio* radio_ = nullptr;
 };

@@ -3,9 +3,13 @@
 
 #include "AppFixture.h"
 #include "app/BaseLayer.h"
+#include "app/FrameServices.h"
 #include "app/Navigator.h"
 #include "app/ScreenIds.h"
 #include "engine/TileFadeTransition.h"
+#include "media/RadioLayer.h"
+#include "startup/AppScreens.h"
+#include "ui/OverlayLayer.h"
 
 namespace app_test {
 namespace {
@@ -54,6 +58,22 @@ TEST_F(NavigatorTest, EveryIdentifierHasANameThatReadsBackToIt) {
         EXPECT_FALSE(ScreenIds::fromName(bad, untouched)) << bad;
     }
     EXPECT_EQ(untouched, ScreenId::Tools);
+}
+
+TEST_F(NavigatorTest, TheStartUpOpensToolsAndRadioAndPutsThePanelOnTheOverlay) {
+    AppScreens::install();
+    EXPECT_TRUE(navigator->isAvailable(ScreenId::Tools));
+    EXPECT_TRUE(navigator->isAvailable(ScreenId::Radio));
+    RadioLayer* radio = RadioLayer::sharedInstance();
+    ASSERT_NE(radio, nullptr);
+    EXPECT_EQ(FrameServices::radioPanel(), radio);
+    EXPECT_EQ(radio->parent(), OverlayLayer::sharedInstance());
+    EXPECT_EQ(radio->z(), AppScreens::kRadioPanelZ);
+    // The launch and splash screens' wish reaches the panel.
+    FrameServices::setRadioOverlayVisible(false);
+    EXPECT_FALSE(radio->visible());
+    FrameServices::setRadioOverlayVisible(true);
+    EXPECT_TRUE(radio->visible());
 }
 
 TEST_F(NavigatorTest, TheDoorsCheckBeforeOpeningAndARefusalOpensNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,8 +14,10 @@
 #include "account/PromptLoginDialog.h"
 #include "account/Session.h"
 #include "account/SessionManager.h"
+#include "app/FrameServices.h"
 #include "app/LoadingLayer.h"
 #include "app/Navigator.h"
+#include "app/RadioPanel.h"
 #include "engine/PointerListener.h"
 #include "engine/SceneRoot.h"
 #include "engine/render/Bitmap.h"
@@ -324,6 +327,33 @@ TEST_F(HomeSceneTest, AHotspotOpensItsScreenByIdentifierAndTheScreenGoesBackHome
     EXPECT_TRUE(Navigator::sharedNavigator()->open(ScreenId::Login));
     EXPECT_EQ(presenter.shown, (std::vector<std::string>{"login"}));
     EXPECT_TRUE(home->isProfileAfterLogin());
+}
+
+TEST_F(HomeSceneTest, TheRadioHotspotPlaysAndOpensThePanelThatTheLoadingScreenHides) {
+    struct Panel : RadioPanel {
+        void playAndOpen() override { calls.push_back("play and open"); }
+        void hidePanel(bool hidden, bool) override { calls.push_back(hidden ? "hide" : "show"); }
+        void setPanelVisible(bool) override {}
+        std::vector<std::string> calls;
+    } panel;
+    hometest::writeWorld(
+        loop.dir().file("world.plhs"),
+        {{"near", 1, {{"mg1_4", 512, 384}, {"fg1_2", 150, 600, 100, 64}, {"radio", 600, 400}}}});
+    AppScreens::install();
+    RadioPanel* installed = FrameServices::radioPanel();
+    FrameServices::setRadioPanel(&panel);
+    makeHome();
+    loadWorld();
+    loop.seconds(2.5);
+    ASSERT_TRUE(AppScreens::homeReady());
+    loop.tap(1, centreOf("radio"));
+    loop.frames(2);
+    FrameServices::setRadioPanel(installed);
+    ASSERT_FALSE(panel.calls.empty());
+    EXPECT_EQ(panel.calls.back(), "play and open");
+    // While the loading screen covered the world the panel was out of sight, and came back after it.
+    EXPECT_NE(std::find(panel.calls.begin(), panel.calls.end(), "hide"), panel.calls.end());
+    EXPECT_NE(std::find(panel.calls.begin(), panel.calls.end(), "show"), panel.calls.end());
 }
 
 // The app's own world and loading screen from the resource pack.
