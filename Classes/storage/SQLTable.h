@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
     bool purge();
     // The DDL `create` runs.
     std::string createStatement() const;
+    // The SQL `select` runs for these columns and where values.
+    std::string selectStatement(bool distinct, const std::vector<SQLField>& columns,
+                                const std::vector<SQLValue>& where) const;
 
     // kFieldMatches, kFieldMissing, kFieldDiffers, or kFieldCheckFailed when SQLite could not
     // answer (so that no decision is taken on an error).
@@ -78,9 +82,29 @@ public:
                                int firstIndex = 1);
 
 private:
+    // An insert statement kept by the database for one replace flag and one list of columns.
+    struct KeptInsert {
+        bool replace;
+        std::vector<std::string> columns;
+        int slot;
+    };
+
     bool run(const std::string& sql, const std::vector<SQLValue>& values);
     std::vector<std::string> existingColumns();
+    std::string insertStatement(bool replace, const std::vector<SQLValue>& values) const;
+    // The kept statement's slot for this insert, prepared on first use; -1 when none can be kept.
+    int keptInsertSlot(bool replace, const std::vector<SQLValue>& values, unsigned generation);
+    void forgetKeptInsert(int slot);
+    // One run of an insert through the kept statement of `slot`; false in `ran` when it could not
+    // run there (the statement is lent, or its table's schema changed under it).
+    bool insertKept(int slot, unsigned generation, const std::vector<SQLValue>& values, long long& rowId,
+                    bool& ran);
 
     SQLDatabase* database_;
     std::string name_;
+
+    // The connection may be used from two threads, so the list is looked up under a lock.
+    std::mutex keptInsertsMutex_;
+    std::vector<KeptInsert> keptInserts_;
+    unsigned keptGeneration_ = 0;
 };
