@@ -250,7 +250,7 @@ void SQLDatabase::finalizeCachedStatements() {
     cachedStatements_.clear();
 }
 
-int SQLDatabase::keepStatement(const std::string& sql) {
+int SQLDatabase::keepStatement(const std::string& sql, sqlite3_stmt** kept) {
     if (connection_ == nullptr) {
         return -1;
     }
@@ -268,35 +268,9 @@ int SQLDatabase::keepStatement(const std::string& sql) {
         return -1;
     }
     std::lock_guard<std::mutex> lock(keptMutex_);
-    kept_.push_back(KeptStatement{statement, false});
+    kept_.push_back(statement);
+    *kept = statement;
     return static_cast<int>(kept_.size()) - 1;
-}
-
-sqlite3_stmt* SQLDatabase::lendKeptStatement(int slot, unsigned generation) {
-    std::lock_guard<std::mutex> lock(keptMutex_);
-    if (generation != keptGeneration_.load(std::memory_order_relaxed) || slot < 0 ||
-        static_cast<size_t>(slot) >= kept_.size()) {
-        return nullptr;
-    }
-    KeptStatement& kept = kept_[static_cast<size_t>(slot)];
-    if (kept.statement == nullptr || kept.lent) {
-        return nullptr;
-    }
-    kept.lent = true;
-    return kept.statement;
-}
-
-void SQLDatabase::returnKeptStatement(int slot) {
-    std::lock_guard<std::mutex> lock(keptMutex_);
-    if (slot < 0 || static_cast<size_t>(slot) >= kept_.size()) {
-        return;
-    }
-    KeptStatement& kept = kept_[static_cast<size_t>(slot)];
-    if (kept.statement != nullptr) {
-        sqlite3_reset(kept.statement);
-        sqlite3_clear_bindings(kept.statement);
-    }
-    kept.lent = false;
 }
 
 void SQLDatabase::discardKeptStatement(int slot) {
@@ -304,17 +278,15 @@ void SQLDatabase::discardKeptStatement(int slot) {
     if (slot < 0 || static_cast<size_t>(slot) >= kept_.size()) {
         return;
     }
-    KeptStatement& kept = kept_[static_cast<size_t>(slot)];
-    sqlite3_finalize(kept.statement);
-    // The slot stays taken (its number may still sit in a table's list) but never lends again.
-    kept.statement = nullptr;
-    kept.lent = false;
+    sqlite3_finalize(kept_[static_cast<size_t>(slot)]);
+    // The slot stays taken, empty, so that the other slots keep their numbers.
+    kept_[static_cast<size_t>(slot)] = nullptr;
 }
 
 void SQLDatabase::finalizeKeptStatements() {
     std::lock_guard<std::mutex> lock(keptMutex_);
-    for (KeptStatement& kept : kept_) {
-        sqlite3_finalize(kept.statement);
+    for (sqlite3_stmt* statement : kept_) {
+        sqlite3_finalize(statement);
     }
     kept_.clear();
     keptGeneration_.fetch_add(1, std::memory_order_acq_rel);

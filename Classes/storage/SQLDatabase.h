@@ -63,17 +63,12 @@ public:
     void releaseStatement(const std::string& sql, sqlite3_stmt* statement);
 
     // Statements prepared once and kept until the connection closes, for SQL a caller runs over
-    // and over (a table's insert). Each is lent to one caller at a time, since the connection may
-    // be used from two threads. The slot, or -1 when the SQL does not prepare or too many are kept.
-    int keepStatement(const std::string& sql);
-    // The kept statement of `slot`, or null when it is lent to another caller, was discarded, or
-    // belongs to an earlier connection (`generation` differs from keptGeneration()).
-    sqlite3_stmt* lendKeptStatement(int slot, unsigned generation);
-    // Resets the statement and clears its bindings for its next use.
-    void returnKeptStatement(int slot);
+    // and over (a table's insert); the caller lends each to one user at a time. The slot (and the
+    // statement in `statement`), or -1 when the SQL does not prepare or too many are kept.
+    int keepStatement(const std::string& sql, sqlite3_stmt** statement);
     // Finalizes a kept statement that no longer fits its table (the schema changed under it).
     void discardKeptStatement(int slot);
-    // Changes at every close, so that slots handed out for one connection are never lent on the
+    // Changes at every close, so that statements kept for one connection are never used on the
     // next one.
     unsigned keptGeneration() const { return keptGeneration_.load(std::memory_order_acquire); }
 
@@ -83,11 +78,6 @@ private:
     };
     static constexpr size_t kMaxCachedStatements = 64;
     static constexpr size_t kMaxKeptStatements = 256;
-
-    struct KeptStatement {
-        sqlite3_stmt* statement;
-        bool lent;
-    };
 
     static void updateHook(void* cell, int operation, const char* database, const char* table,
                            long long rowId);
@@ -115,6 +105,6 @@ private:
     std::unordered_map<std::string, sqlite3_stmt*> cachedStatements_;
 
     std::mutex keptMutex_;
-    std::vector<KeptStatement> kept_;
+    std::vector<sqlite3_stmt*> kept_;
     std::atomic<unsigned> keptGeneration_{0};
 };

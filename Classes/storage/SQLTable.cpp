@@ -199,14 +199,15 @@ std::string SQLTable::insertStatement(bool replace, const std::vector<SQLValue>&
     return sql + ") values (" + marks + ")";
 }
 
-int SQLTable::keptInsertSlot(bool replace, const std::vector<SQLValue>& values, unsigned generation) {
+sqlite3_stmt* SQLTable::lendKeptInsert(bool replace, const std::vector<SQLValue>& values, unsigned generation,
+                                       int& slot) {
     std::lock_guard<std::mutex> lock(keptInsertsMutex_);
     if (generation != keptGeneration_) {
         // The connection was closed since: its kept statements are gone.
         keptInserts_.clear();
         keptGeneration_ = generation;
     }
-    for (const KeptInsert& kept : keptInserts_) {
+    for (KeptInsert& kept : keptInserts_) {
         if (kept.replace != replace || kept.columns.size() != values.size()) {
             continue;
         }
@@ -214,23 +215,45 @@ int SQLTable::keptInsertSlot(bool replace, const std::vector<SQLValue>& values, 
         while (i < values.size() && kept.columns[i] == values[i].field().getName()) {
             ++i;
         }
-        if (i == values.size()) {
-            return kept.slot;
+        if (i < values.size()) {
+            continue;
         }
+        if (kept.lent) {
+            // Another thread runs this insert right now.
+            return nullptr;
+        }
+        kept.lent = true;
+        slot = kept.slot;
+        return kept.statement;
     }
     // Prepared under the lock so that two threads never keep the same insert twice; this happens
     // once per column set.
-    int slot = database_->keepStatement(insertStatement(replace, values));
+    sqlite3_stmt* statement = nullptr;
+    slot = database_->keepStatement(insertStatement(replace, values), &statement);
     if (slot < 0) {
-        return -1;
+        return nullptr;
     }
-    KeptInsert kept{replace, {}, slot};
+    KeptInsert kept{replace, {}, slot, statement, true};
     kept.columns.reserve(values.size());
     for (const SQLValue& value : values) {
         kept.columns.push_back(value.field().getName());
     }
     keptInserts_.push_back(std::move(kept));
-    return slot;
+    return statement;
+}
+
+void SQLTable::returnKeptInsert(int slot, sqlite3_stmt* statement, bool clearBindings) {
+    sqlite3_reset(statement);
+    if (clearBindings) {
+        sqlite3_clear_bindings(statement);
+    }
+    std::lock_guard<std::mutex> lock(keptInsertsMutex_);
+    for (KeptInsert& kept : keptInserts_) {
+        if (kept.slot == slot) {
+            kept.lent = false;
+            return;
+        }
+    }
 }
 
 void SQLTable::forgetKeptInsert(int slot) {
@@ -243,15 +266,20 @@ void SQLTable::forgetKeptInsert(int slot) {
     database_->discardKeptStatement(slot);
 }
 
-bool SQLTable::insertKept(int slot, unsigned generation, const std::vector<SQLValue>& values,
-                          long long& rowId, bool& ran) {
+bool SQLTable::insertKept(bool replace, const std::vector<SQLValue>& values, long long& rowId, bool& ran) {
     ran = false;
-    sqlite3_stmt* statement = database_->lendKeptStatement(slot, generation);
+    int slot = -1;
+    sqlite3_stmt* statement = lendKeptInsert(replace, values, database_->keptGeneration(), slot);
     if (statement == nullptr) {
         return false;
     }
+    // Every value is bound at every run, NULL included, except those of type none: only then can a
+    // binding of the previous run be left over.
+    const bool clearBindings = std::any_of(values.begin(), values.end(), [](const SQLValue& value) {
+        return value.field().getType() == kSQLFieldTypeNone;
+    });
     if (!bindParameters(values, statement)) {
-        database_->returnKeptStatement(slot);
+        returnKeptInsert(slot, statement, true);
         ran = true;
         return false;
     }
@@ -260,7 +288,7 @@ bool SQLTable::insertKept(int slot, unsigned generation, const std::vector<SQLVa
         // SQLite could not prepare the statement again for a changed schema (a column it names is
         // gone): nothing was written, and a fresh prepare decides the result as it would have
         // without the kept statement.
-        database_->returnKeptStatement(slot);
+        returnKeptInsert(slot, statement, true);
         forgetKeptInsert(slot);
         return false;
     }
@@ -268,7 +296,7 @@ bool SQLTable::insertKept(int slot, unsigned generation, const std::vector<SQLVa
     bool done = rc == SQLITE_DONE;
     // Read before the reset and before observers run, which may insert rows of their own.
     rowId = done ? sqlite3_last_insert_rowid(database_->connection()) : -1;
-    database_->returnKeptStatement(slot);
+    returnKeptInsert(slot, statement, clearBindings);
     database_->dispatchPendingChanges();
     return done;
 }
@@ -280,14 +308,10 @@ bool SQLTable::insert(bool replace, const SQLValueSet& values, long long& rowId)
     // The insert runs through a statement kept for its column set, bound straight from the
     // values: no SQL text, cache lookup or value copies per row.
     const std::vector<SQLValue>& all = values.sortedValues();
-    unsigned generation = database_->keptGeneration();
-    int slot = keptInsertSlot(replace, all, generation);
-    if (slot >= 0) {
-        bool ran = false;
-        bool inserted = insertKept(slot, generation, all, rowId, ran);
-        if (ran) {
-            return inserted;
-        }
+    bool ran = false;
+    bool inserted = insertKept(replace, all, rowId, ran);
+    if (ran) {
+        return inserted;
     }
 
     SQLStatement statement(database_, insertStatement(replace, all));

@@ -87,18 +87,23 @@ private:
         bool replace;
         std::vector<std::string> columns;
         int slot;
+        sqlite3_stmt* statement;
+        // Lent to one caller at a time: the connection may serve two threads.
+        bool lent;
     };
 
     bool run(const std::string& sql, const std::vector<SQLValue>& values);
     std::vector<std::string> existingColumns();
     std::string insertStatement(bool replace, const std::vector<SQLValue>& values) const;
-    // The kept statement's slot for this insert, prepared on first use; -1 when none can be kept.
-    int keptInsertSlot(bool replace, const std::vector<SQLValue>& values, unsigned generation);
+    // The kept statement of this insert, prepared on first use and now lent to the caller (its slot
+    // in `slot`); null when it is lent to another thread or none can be kept.
+    sqlite3_stmt* lendKeptInsert(bool replace, const std::vector<SQLValue>& values, unsigned generation,
+                                 int& slot);
+    void returnKeptInsert(int slot, sqlite3_stmt* statement, bool clearBindings);
     void forgetKeptInsert(int slot);
-    // One run of an insert through the kept statement of `slot`; false in `ran` when it could not
-    // run there (the statement is lent, or its table's schema changed under it).
-    bool insertKept(int slot, unsigned generation, const std::vector<SQLValue>& values, long long& rowId,
-                    bool& ran);
+    // One run of an insert through its kept statement; false in `ran` when it could not run there
+    // (the statement is lent, or the table's schema changed under it).
+    bool insertKept(bool replace, const std::vector<SQLValue>& values, long long& rowId, bool& ran);
 
     SQLDatabase* database_;
     std::string name_;

@@ -30,15 +30,20 @@ std::vector<SQLValue>::const_iterator SQLValueSet::lowerBound(const std::string&
 }
 
 SQLValue& SQLValueSet::operator[](const SQLField& field) {
-    auto it = lowerBound(field.getName());
-    if (it != values_.end() && it->field().getName() == field.getName()) {
-        return *it;
-    }
+    const std::string& name = field.getName();
     if (values_.capacity() == 0) {
         values_.reserve(kInitialCapacity);
-        it = values_.begin();
     }
-    return *values_.insert(it, SQLValue(field));
+    // Sets are mostly filled column by column in name order: then the value goes at the end.
+    if (values_.empty() || values_.back().field().getName() < name) {
+        values_.emplace_back(field);
+        return values_.back();
+    }
+    auto it = lowerBound(name);
+    if (it->field().getName() == name) {
+        return *it;
+    }
+    return *values_.emplace(it, field);
 }
 
 std::vector<SQLValue> SQLValueSet::allValues() const {

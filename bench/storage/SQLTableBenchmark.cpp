@@ -126,6 +126,25 @@ void BM_InsertSQLTable(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertSQLTable)->Unit(benchmark::kMillisecond);
 
+// For information: building the 10,000 value sets BM_InsertSQLTable inserts, without the inserts;
+// the part of the insert figure that the raw loop has no counterpart for.
+void BM_BuildInsertValueSets(benchmark::State& state) {
+    BenchFile& file = benchFile();
+    ScoresTable& table = *file.table;
+    for (auto _ : state) {
+        for (int i = 0; i < kRows; ++i) {
+            SQLValueSet values;
+            values[table.id] = i;
+            values[table.name] = "player";
+            values[table.score] = i * 0.5;
+            values[table.played] = i % 7;
+            benchmark::DoNotOptimize(values.sortedValues().data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_BuildInsertValueSets)->Unit(benchmark::kMillisecond);
+
 const char* const kSelectSQL = "select distinct id, name, score, played from scores";
 
 void BM_SelectRawStepping(benchmark::State& state) {
