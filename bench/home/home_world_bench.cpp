@@ -297,18 +297,25 @@ void BM_HomeScrollFrame(benchmark::State& state) {
         still->visit(*renderer, eng::Xform());
         renderer->flush();
         const auto t2 = Clock::now();
+        // Each tree is walked once untimed first, so that both timed walks find their nodes in
+        // the cache rather than wherever the software draw left it.
+        eng::SceneRoot* running = eng::Stage::instance()->running();
+        running->visit(walkQueue, eng::Xform());
         walkQueue.reset();
-        eng::Stage::instance()->running()->visit(walkQueue, eng::Xform());
-        const auto t3 = Clock::now();
-        walkQueue.reset();
+        const auto w0 = Clock::now();
+        running->visit(walkQueue, eng::Xform());
+        const auto w1 = Clock::now();
         still->visit(walkQueue, eng::Xform());
-        const auto t4 = Clock::now();
+        walkQueue.reset();
+        const auto w2 = Clock::now();
+        still->visit(walkQueue, eng::Xform());
+        const auto w3 = Clock::now();
         benchmark::DoNotOptimize(walkQueue.visited());
         homeSeconds += std::chrono::duration<double>(t1 - t0).count();
         staticSeconds += std::chrono::duration<double>(t2 - t1).count();
         updateVisitSeconds += std::chrono::duration<double>(updated - t0).count();
-        homeWalkSeconds += std::chrono::duration<double>(t3 - t2).count();
-        staticWalkSeconds += std::chrono::duration<double>(t4 - t3).count();
+        homeWalkSeconds += std::chrono::duration<double>(w1 - w0).count();
+        staticWalkSeconds += std::chrono::duration<double>(w3 - w2).count();
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["home_frame_ms"] = benchmark::Counter(homeSeconds * 1e3 / n);
