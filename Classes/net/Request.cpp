@@ -5,10 +5,10 @@
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <system_error>
 
 #include "net/InFlightRequests.h"
 #include "net/MainThreadRequestAsyncDelegate.h"
+#include "net/RequestWorkerPool.h"
 #include "net/RequestWorkerThread.h"
 #include "net/RequestWorkerThreadParam.h"
 
@@ -42,6 +42,38 @@ void ensureGlobalInit() {
     (void)initialised;
 }
 
+// One connection cache (and name cache) for every transfer of the process, so that a request reuses
+// the open connection a finished one left to its host instead of connecting anew; libcurl calls
+// these locks around every use from any thread. Never freed: handles may still point at it when
+// static objects go at exit.
+std::mutex shareLocks[CURL_LOCK_DATA_LAST];
+
+void lockShare(CURL*, curl_lock_data data, curl_lock_access, void*) {
+    shareLocks[data].lock();
+}
+
+void unlockShare(CURL*, curl_lock_data data, void*) {
+    shareLocks[data].unlock();
+}
+
+CURLSH* sharedConnections() {
+    static CURLSH* const share = [] {
+        CURLSH* made = curl_share_init();
+        if (made == nullptr) {
+            return made;
+        }
+        if (curl_share_setopt(made, CURLSHOPT_LOCKFUNC, &lockShare) != CURLSHE_OK ||
+            curl_share_setopt(made, CURLSHOPT_UNLOCKFUNC, &unlockShare) != CURLSHE_OK ||
+            curl_share_setopt(made, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT) != CURLSHE_OK ||
+            curl_share_setopt(made, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) != CURLSHE_OK) {
+            curl_share_cleanup(made);
+            return static_cast<CURLSH*>(nullptr);
+        }
+        return made;
+    }();
+    return share;
+}
+
 std::string escapeWith(CURL* handle, const std::string& text) {
     if (text.empty()) {
         return std::string();
@@ -69,7 +101,7 @@ std::string unescapeWith(CURL* handle, const char* data, size_t size) {
     return result;
 }
 
-// The body of the detached thread of one asynchronous send: will-send, the transfer, then exactly
+// The body of one asynchronous send on a pool worker: will-send, the transfer, then exactly
 // one of finish, error or cancelled (none after a silent cancel).
 void runAsyncCopy(std::unique_ptr<RequestWorkerThreadParam> param) {
     Request& request = *param->request;
@@ -91,7 +123,7 @@ void runAsyncCopy(std::unique_ptr<RequestWorkerThreadParam> param) {
     // both empty while a result is still on its way.
     InFlightRequests::finished();
     // The parameter block and the worker's hold on the copy go here; a queued call keeps the copy
-    // alive until it has been replayed.
+    // alive until it has been replayed. The worker then takes the next waiting send.
 }
 
 // Any non-zero answer aborts the running transfer.
@@ -284,9 +316,27 @@ bool Request::send(Response& response, bool unescape) {
     return status == 200;
 }
 
+void Request::joinSharedConnections() {
+    // libcurl sends a request again, on a fresh connection, when a reused one turns out closed
+    // before any answer. The server may have acted on the first one already, so only a GET rides
+    // on connections other transfers left open; every other method, and every synchronous send,
+    // keeps the connections of its own handle as it always did. Without the shared cache a
+    // transfer still works on its own connections.
+    const bool idempotent = method_ == kMethodGet || method_ == kMethodDefault;
+    CURLSH* share = sharedConnections();
+    if (idempotent && share != nullptr && handle_) {
+        curl_easy_setopt(handle_.get(), CURLOPT_SHARE, share);
+        // The cache closes its oldest idle connection beyond this many; the default (5) is below
+        // the pool's concurrency and would close most connections as the workers return them.
+        curl_easy_setopt(handle_.get(), CURLOPT_MAXCONNECTS,
+                         static_cast<long>(2 * RequestWorkerPool::kMaxWorkers));
+    }
+}
+
 bool Request::sendAsync(long tag, RequestAsyncDelegate* delegate, bool unescape) {
     auto param = std::make_unique<RequestWorkerThreadParam>();
     param->request = std::make_shared<Request>(*this);
+    param->request->joinSharedConnections();
     param->tag = tag;
     param->unescape = unescape;
     if (auto* mainThreadDelegate = dynamic_cast<MainThreadRequestAsyncDelegate*>(delegate)) {
@@ -294,12 +344,9 @@ bool Request::sendAsync(long tag, RequestAsyncDelegate* delegate, bool unescape)
     } else {
         param->delegate = delegate;
     }
-    // Counted before the thread exists, so that nobody sees a gap between this call and the worker.
+    // Counted before the send is queued, so that nobody sees a gap between this call and the worker.
     InFlightRequests::started();
-    try {
-        std::thread worker([p = std::move(param)]() mutable { runAsyncCopy(std::move(p)); });
-        worker.detach();
-    } catch (const std::system_error&) {
+    if (!RequestWorkerPool::sharedPool()->submit(std::move(param), &runAsyncCopy)) {
         InFlightRequests::finished();
         return false;
     }

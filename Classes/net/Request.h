@@ -17,8 +17,9 @@ namespace httphelper {
 class RequestAsyncDelegate;
 
 // One HTTP transfer. Configure it once with `init`, then `send` it on the calling thread (as often
-// as needed) or hand it to `sendAsync`, which runs an independent copy on a detached thread.
-// A copy is a separate transfer that owns everything its transfer handle points at.
+// as needed) or hand it to `sendAsync`, which runs an independent copy on a worker of the shared
+// pool. A copy is a separate transfer that owns everything its transfer handle points at; the
+// asynchronous GETs draw their connections from one shared cache, so they reuse them per host.
 class Request : public AbstractRequest {
 public:
     enum Method {
@@ -46,7 +47,8 @@ public:
     // True exactly when the server answered 200; any other status, or a transport failure
     // (status -1), is false.
     bool send(Response& response, bool unescape = false);
-    // False when no worker thread could be started; then no callback is ever made.
+    // False when no worker thread could be started; then no callback is ever made. Sends beyond
+    // the pool's workers wait for one, in the order they were made.
     bool sendAsync(long tag, RequestAsyncDelegate* delegate, bool unescape = false);
     // Asynchronous sends whose last result has not been delivered or queued yet. A result queued for
     // the drawing thread is no longer in flight: DelegateProxy::pendingCount() counts it from then on.
@@ -86,6 +88,8 @@ private:
     };
 
     bool applyOptions();
+    // Lets this handle's transfers take and leave connections in the process-wide cache.
+    void joinSharedConnections();
     void copyConfigurationFrom(const Request& other);
     static size_t onBodyData(char* data, size_t size, size_t count, void* self);
     static size_t onHeaderData(char* data, size_t size, size_t count, void* self);

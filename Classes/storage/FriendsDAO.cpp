@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "storage/SQLCursor.h"
+
 FriendsDAO::FriendsDAO(SQLDatabase* database) : AbstractTableDAO<FriendsTable>(database) {}
 
 bool FriendsDAO::insertFriend(const FriendDTO& friendRecord) {
@@ -30,17 +32,26 @@ bool FriendsDAO::deleteFriend(const std::string& username) {
 
 std::vector<FriendDTO> FriendsDAO::allFriends() const {
     std::vector<FriendDTO> friends;
-    std::vector<SQLValueSet> rows;
-    if (!table_ || !table_->select(true, rows)) {
+    if (!table_) {
         return friends;
     }
-    for (SQLValueSet& row : rows) {
+    // Each row becomes a record at once, so the rows are read in place.
+    SQLCursor cursor(*table_, true, {}, SQLValueSet());
+    const int accountId = cursor.column(table_->accountIdField);
+    const int friendId = cursor.column(table_->friendIdField);
+    const int username = cursor.column(table_->usernameField);
+    const int type = cursor.column(table_->typeField);
+    while (cursor.next()) {
         FriendDTO friendRecord;
-        friendRecord.accountId = static_cast<long>(row[table_->accountIdField].getInt());
-        friendRecord.friendId = static_cast<long>(row[table_->friendIdField].getInt());
-        friendRecord.username = row[table_->usernameField].getText();
-        friendRecord.type = row[table_->typeField].getText();
+        friendRecord.accountId = static_cast<long>(cursor.getInt(accountId));
+        friendRecord.friendId = static_cast<long>(cursor.getInt(friendId));
+        friendRecord.username = cursor.getText(username);
+        friendRecord.type = cursor.getText(type);
         friends.push_back(friendRecord);
+    }
+    if (!cursor.isDone()) {
+        friends.clear();
+        return friends;
     }
     std::sort(friends.begin(), friends.end(),
               [](const FriendDTO& a, const FriendDTO& b) { return a.friendId < b.friendId; });

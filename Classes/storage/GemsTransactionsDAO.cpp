@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "storage/SQLCursor.h"
+
 GemsTransactionsDAO::GemsTransactionsDAO(SQLDatabase* database)
     : AbstractTableDAO<GemsTransactionsTable>(database) {}
 
@@ -19,13 +21,20 @@ int GemsTransactionsDAO::insertTransaction(const GemsTransactionDTO& transaction
 
 std::vector<GemsTransactionDTO> GemsTransactionsDAO::allTransactions() const {
     std::vector<GemsTransactionDTO> transactions;
-    std::vector<SQLValueSet> rows;
-    if (!table_ || !table_->select(true, rows)) {
+    if (!table_) {
         return transactions;
     }
-    for (SQLValueSet& row : rows) {
-        transactions.push_back(GemsTransactionDTO{static_cast<long>(row[table_->idField].getInt()),
-                                                  static_cast<long>(row[table_->gemsField].getInt())});
+    // Each row becomes a transaction at once, so the rows are read in place.
+    SQLCursor cursor(*table_, true, {}, SQLValueSet());
+    int idColumn = cursor.column(table_->idField);
+    int gemsColumn = cursor.column(table_->gemsField);
+    while (cursor.next()) {
+        transactions.push_back(GemsTransactionDTO{static_cast<long>(cursor.getInt(idColumn)),
+                                                  static_cast<long>(cursor.getInt(gemsColumn))});
+    }
+    if (!cursor.isDone()) {
+        transactions.clear();
+        return transactions;
     }
     std::sort(transactions.begin(), transactions.end(),
               [](const GemsTransactionDTO& a, const GemsTransactionDTO& b) { return a.id < b.id; });

@@ -62,6 +62,7 @@ bool SQLDatabase::close() {
         return false;
     }
     finalizeCachedStatements();
+    finalizeKeptStatements();
     sqlite3_update_hook(connection_, nullptr, nullptr);
     int rc = sqlite3_close(connection_);
     if (rc != SQLITE_OK) {
@@ -72,6 +73,7 @@ bool SQLDatabase::close() {
     {
         std::lock_guard<std::mutex> lock(pendingMutex_);
         pending_.clear();
+        pendingThreads_.store(0, std::memory_order_relaxed);
     }
     return rc == SQLITE_OK;
 }
@@ -108,6 +110,7 @@ void SQLDatabase::addObserver(const std::string& table, SQLTableObserver* observ
     if (std::find(list.begin(), list.end(), observer) == list.end()) {
         list.push_back(observer);
     }
+    observedTables_.store(observers_.size(), std::memory_order_relaxed);
 }
 
 void SQLDatabase::removeObserver(const std::string& table, SQLTableObserver* observer) {
@@ -121,16 +124,19 @@ void SQLDatabase::removeObserver(const std::string& table, SQLTableObserver* obs
     if (list.empty()) {
         observers_.erase(it);
     }
+    observedTables_.store(observers_.size(), std::memory_order_relaxed);
 }
 
 void SQLDatabase::removeAllObservers(const std::string& table) {
     std::lock_guard<std::mutex> lock(observersMutex_);
     observers_.erase(table);
+    observedTables_.store(observers_.size(), std::memory_order_relaxed);
 }
 
 void SQLDatabase::removeAllObservers() {
     std::lock_guard<std::mutex> lock(observersMutex_);
     observers_.clear();
+    observedTables_.store(0, std::memory_order_relaxed);
 }
 
 bool SQLDatabase::hasObservers(const std::string& table) const {
@@ -167,6 +173,9 @@ void SQLDatabase::notifyTableObservers(const std::string& table, int operation) 
 }
 
 void SQLDatabase::dispatchPendingChanges() {
+    if (pendingThreads_.load(std::memory_order_relaxed) == 0) {
+        return;
+    }
     std::vector<std::pair<std::string, int>> changes;
     {
         std::lock_guard<std::mutex> lock(pendingMutex_);
@@ -176,6 +185,7 @@ void SQLDatabase::dispatchPendingChanges() {
         }
         changes.swap(it->second);
         pending_.erase(it);
+        pendingThreads_.store(pending_.size(), std::memory_order_relaxed);
     }
     for (const auto& change : changes) {
         notifyTableObservers(change.first, change.second);
@@ -183,6 +193,9 @@ void SQLDatabase::dispatchPendingChanges() {
 }
 
 bool SQLDatabase::hasPendingChanges() {
+    if (pendingThreads_.load(std::memory_order_relaxed) == 0) {
+        return false;
+    }
     std::lock_guard<std::mutex> lock(pendingMutex_);
     return pending_.count(std::this_thread::get_id()) != 0;
 }
@@ -202,15 +215,19 @@ void SQLDatabase::updateHook(void* cell, int operation, const char* /*database*/
 }
 
 void SQLDatabase::recordChange(const char* table, int operation) {
-    std::string name = table != nullptr ? table : "";
+    if (observedTables_.load(std::memory_order_relaxed) == 0) {
+        return;
+    }
+    const char* name = table != nullptr ? table : "";
     {
         std::lock_guard<std::mutex> lock(observersMutex_);
-        if (observers_.count(name) == 0) {
+        if (observers_.find(name) == observers_.end()) {
             return;
         }
     }
     std::lock_guard<std::mutex> lock(pendingMutex_);
-    pending_[std::this_thread::get_id()].emplace_back(std::move(name), operation);
+    pending_[std::this_thread::get_id()].emplace_back(name, operation);
+    pendingThreads_.store(pending_.size(), std::memory_order_relaxed);
 }
 
 sqlite3_stmt* SQLDatabase::acquireStatement(const std::string& sql) {
@@ -258,4 +275,46 @@ void SQLDatabase::finalizeCachedStatements() {
         sqlite3_finalize(entry.second);
     }
     cachedStatements_.clear();
+}
+
+int SQLDatabase::keepStatement(const std::string& sql, sqlite3_stmt** kept) {
+    if (connection_ == nullptr) {
+        return -1;
+    }
+    {
+        std::lock_guard<std::mutex> lock(keptMutex_);
+        if (kept_.size() >= kMaxKeptStatements) {
+            return -1;
+        }
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) !=
+            SQLITE_OK ||
+        statement == nullptr) {
+        sqlite3_finalize(statement);
+        return -1;
+    }
+    std::lock_guard<std::mutex> lock(keptMutex_);
+    kept_.push_back(statement);
+    *kept = statement;
+    return static_cast<int>(kept_.size()) - 1;
+}
+
+void SQLDatabase::discardKeptStatement(int slot) {
+    std::lock_guard<std::mutex> lock(keptMutex_);
+    if (slot < 0 || static_cast<size_t>(slot) >= kept_.size()) {
+        return;
+    }
+    sqlite3_finalize(kept_[static_cast<size_t>(slot)]);
+    // The slot stays taken, empty, so that the other slots keep their numbers.
+    kept_[static_cast<size_t>(slot)] = nullptr;
+}
+
+void SQLDatabase::finalizeKeptStatements() {
+    std::lock_guard<std::mutex> lock(keptMutex_);
+    for (sqlite3_stmt* statement : kept_) {
+        sqlite3_finalize(statement);
+    }
+    kept_.clear();
+    keptGeneration_.fetch_add(1, std::memory_order_acq_rel);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -64,28 +65,50 @@ public:
     // Resets the statement, clears its bindings and keeps it for the next acquire of `sql`.
     void releaseStatement(const std::string& sql, sqlite3_stmt* statement);
 
+    // Statements prepared once and kept until the connection closes, for SQL a caller runs over
+    // and over (a table's insert); the caller lends each to one user at a time. The slot (and the
+    // statement in `statement`), or -1 when the SQL does not prepare or too many are kept.
+    int keepStatement(const std::string& sql, sqlite3_stmt** statement);
+    // Finalizes a kept statement that no longer fits its table (the schema changed under it).
+    void discardKeptStatement(int slot);
+    // Changes at every close, so that statements kept for one connection are never used on the
+    // next one.
+    unsigned keptGeneration() const { return keptGeneration_.load(std::memory_order_acquire); }
+
 private:
     struct Cell {
         SQLDatabase* database;
     };
     static constexpr size_t kMaxCachedStatements = 64;
+    static constexpr size_t kMaxKeptStatements = 256;
 
     static void updateHook(void* cell, int operation, const char* database, const char* table,
                            long long rowId);
     void recordChange(const char* table, int operation);
     void finalizeCachedStatements();
     bool isRealFile() const;
+    void finalizeKeptStatements();
 
     std::string filename_;
     sqlite3* connection_ = nullptr;
     std::unique_ptr<Cell> cell_;
 
     mutable std::mutex observersMutex_;
-    std::map<std::string, std::vector<SQLTableObserver*>> observers_;
+    std::map<std::string, std::vector<SQLTableObserver*>, std::less<>> observers_;
+    // observers_.size(), read without the lock by the update hook: with no observer at all, a
+    // changed row costs the hook nothing.
+    std::atomic<size_t> observedTables_{0};
 
     std::mutex pendingMutex_;
     std::map<std::thread::id, std::vector<std::pair<std::string, int>>> pending_;
+    // pending_.size(), read without the lock after every statement. A thread that recorded a
+    // change wrote it itself, so it always sees a count above 0 when it has something to dispatch.
+    std::atomic<size_t> pendingThreads_{0};
 
     std::mutex cacheMutex_;
     std::unordered_map<std::string, sqlite3_stmt*> cachedStatements_;
+
+    std::mutex keptMutex_;
+    std::vector<sqlite3_stmt*> kept_;
+    std::atomic<unsigned> keptGeneration_{0};
 };

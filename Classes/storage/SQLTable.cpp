@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "storage/SQLRowLayout.h"
 #include "storage/SQLStatement.h"
 #include "storage/SQLTransaction.h"
 
@@ -184,8 +185,7 @@ bool SQLTable::run(const std::string& sql, const std::vector<SQLValue>& values) 
     return statement.stepAll([](sqlite3_stmt*) {});
 }
 
-bool SQLTable::insert(bool replace, const SQLValueSet& values, long long& rowId) {
-    std::vector<SQLValue> all = values.allValues();
+std::string SQLTable::insertStatement(bool replace, const std::vector<SQLValue>& all) const {
     std::string sql = std::string(replace ? "replace" : "insert") + " into " + name_ + " (";
     std::string marks;
     for (size_t i = 0; i < all.size(); ++i) {
@@ -196,9 +196,125 @@ bool SQLTable::insert(bool replace, const SQLValueSet& values, long long& rowId)
         sql += all[i].field().getName();
         marks += "?";
     }
-    sql += ") values (" + marks + ")";
+    return sql + ") values (" + marks + ")";
+}
 
-    SQLStatement statement(database_, sql);
+sqlite3_stmt* SQLTable::lendKeptInsert(bool replace, const std::vector<SQLValue>& values, unsigned generation,
+                                       int& slot) {
+    std::lock_guard<std::mutex> lock(keptInsertsMutex_);
+    if (generation != keptGeneration_) {
+        // The connection was closed since: its kept statements are gone.
+        keptInserts_.clear();
+        keptGeneration_ = generation;
+    }
+    for (KeptInsert& kept : keptInserts_) {
+        if (kept.replace != replace || kept.columns.size() != values.size()) {
+            continue;
+        }
+        size_t i = 0;
+        while (i < values.size() && kept.columns[i] == values[i].field().getName()) {
+            ++i;
+        }
+        if (i < values.size()) {
+            continue;
+        }
+        if (kept.lent) {
+            // Another thread runs this insert right now.
+            return nullptr;
+        }
+        kept.lent = true;
+        slot = kept.slot;
+        return kept.statement;
+    }
+    // Prepared under the lock so that two threads never keep the same insert twice; this happens
+    // once per column set.
+    sqlite3_stmt* statement = nullptr;
+    slot = database_->keepStatement(insertStatement(replace, values), &statement);
+    if (slot < 0) {
+        return nullptr;
+    }
+    KeptInsert kept{replace, {}, slot, statement, true};
+    kept.columns.reserve(values.size());
+    for (const SQLValue& value : values) {
+        kept.columns.push_back(value.field().getName());
+    }
+    keptInserts_.push_back(std::move(kept));
+    return statement;
+}
+
+void SQLTable::returnKeptInsert(int slot, sqlite3_stmt* statement, bool clearBindings) {
+    sqlite3_reset(statement);
+    if (clearBindings) {
+        sqlite3_clear_bindings(statement);
+    }
+    std::lock_guard<std::mutex> lock(keptInsertsMutex_);
+    for (KeptInsert& kept : keptInserts_) {
+        if (kept.slot == slot) {
+            kept.lent = false;
+            return;
+        }
+    }
+}
+
+void SQLTable::forgetKeptInsert(int slot) {
+    {
+        std::lock_guard<std::mutex> lock(keptInsertsMutex_);
+        keptInserts_.erase(std::remove_if(keptInserts_.begin(), keptInserts_.end(),
+                                          [slot](const KeptInsert& kept) { return kept.slot == slot; }),
+                           keptInserts_.end());
+    }
+    database_->discardKeptStatement(slot);
+}
+
+bool SQLTable::insertKept(bool replace, const std::vector<SQLValue>& values, long long& rowId, bool& ran) {
+    ran = false;
+    int slot = -1;
+    sqlite3_stmt* statement = lendKeptInsert(replace, values, database_->keptGeneration(), slot);
+    if (statement == nullptr) {
+        return false;
+    }
+    // Every value is bound at every run, NULL included, except those of type none: only then can a
+    // binding of the previous run be left over.
+    const bool clearBindings = std::any_of(values.begin(), values.end(), [](const SQLValue& value) {
+        return value.field().getType() == kSQLFieldTypeNone;
+    });
+    if (!bindParameters(values, statement)) {
+        returnKeptInsert(slot, statement, true);
+        ran = true;
+        return false;
+    }
+    int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ERROR || rc == SQLITE_SCHEMA) {
+        // SQLite could not prepare the statement again for a changed schema (a column it names is
+        // gone): nothing was written, and a fresh prepare decides the result as it would have
+        // without the kept statement.
+        returnKeptInsert(slot, statement, true);
+        forgetKeptInsert(slot);
+        return false;
+    }
+    ran = true;
+    bool done = rc == SQLITE_DONE;
+    // Read before the reset and before observers run, which may insert rows of their own.
+    rowId = done ? sqlite3_last_insert_rowid(database_->connection()) : -1;
+    returnKeptInsert(slot, statement, clearBindings);
+    database_->dispatchPendingChanges();
+    return done;
+}
+
+bool SQLTable::insert(bool replace, const SQLValueSet& values, long long& rowId) {
+    if (database_ == nullptr) {
+        return false;
+    }
+    // The insert runs through a statement kept for its column set, bound straight from the
+    // values: no SQL text, cache lookup or value copies per row.
+    const std::vector<SQLValue>& all = values.sortedValues();
+    bool ran = false;
+    bool inserted = insertKept(replace, all, rowId, ran);
+    if (ran) {
+        return inserted;
+    }
+
+    SQLStatement statement(database_, insertStatement(replace, all));
     if (!statement.isValid() || !bindParameters(all, statement.get())) {
         return false;
     }
@@ -239,9 +355,8 @@ bool SQLTable::update(const SQLValueSet& keys, const SQLValueSet& values) {
     return run(sql, bound);
 }
 
-bool SQLTable::select(bool distinct, const std::vector<SQLField>& selected, const SQLValueSet& where,
-                      std::vector<SQLValueSet>& rows) {
-    const std::vector<SQLField>& columns = selected.empty() ? fields() : selected;
+std::string SQLTable::selectStatement(bool distinct, const std::vector<SQLField>& columns,
+                                      const std::vector<SQLValue>& where) const {
     std::string sql = distinct ? "select distinct " : "select ";
     for (size_t i = 0; i < columns.size(); ++i) {
         if (i > 0) {
@@ -250,15 +365,22 @@ bool SQLTable::select(bool distinct, const std::vector<SQLField>& selected, cons
         sql += columns[i].getName();
     }
     sql += " from " + name_;
-    std::vector<SQLValue> whereValues = where.allValues();
-    if (!whereValues.empty()) {
-        sql += " where " + joinedConditions(whereValues, " = ?", " and ");
+    if (!where.empty()) {
+        sql += " where " + joinedConditions(where, " = ?", " and ");
     }
-    SQLStatement statement(database_, sql);
+    return sql;
+}
+
+bool SQLTable::select(bool distinct, const std::vector<SQLField>& selected, const SQLValueSet& where,
+                      std::vector<SQLValueSet>& rows) {
+    const std::vector<SQLField>& columns = selected.empty() ? fields() : selected;
+    const std::vector<SQLValue>& whereValues = where.sortedValues();
+    SQLStatement statement(database_, selectStatement(distinct, columns, whereValues));
     if (!statement.isValid() || !bindParameters(whereValues, statement.get())) {
         return false;
     }
-    return statement.stepAll([&](sqlite3_stmt* row) { retrieveRow(row, columns, rows); });
+    SQLRowLayout layout(columns);
+    return statement.stepAll([&](sqlite3_stmt* row) { rows.push_back(layout.read(row)); });
 }
 
 bool SQLTable::select(bool distinct, const SQLValueSet& where, std::vector<SQLValueSet>& rows) {
@@ -276,7 +398,8 @@ bool SQLTable::execute(const SQLQuery& query, const std::vector<SQLField>& selec
     if (!statement.isValid()) {
         return false;
     }
-    return statement.stepAll([&](sqlite3_stmt* row) { retrieveRow(row, columns, rows); });
+    SQLRowLayout layout(columns);
+    return statement.stepAll([&](sqlite3_stmt* row) { rows.push_back(layout.read(row)); });
 }
 
 bool SQLTable::execute(const SQLQuery& query, std::vector<SQLValueSet>& rows) {
@@ -310,40 +433,7 @@ void SQLTable::removeObserver(SQLTableObserver* observer) {
 
 void SQLTable::retrieveRow(sqlite3_stmt* statement, const std::vector<SQLField>& fields,
                            std::vector<SQLValueSet>& rows) {
-    SQLValueSet row;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const SQLField& field = fields[i];
-        int column = static_cast<int>(i);
-        if (field.getType() == kSQLFieldTypeNone) {
-            continue;
-        }
-        SQLValue& value = row[field];
-        switch (field.getType()) {
-            case kSQLFieldTypeText: {
-                const unsigned char* text = sqlite3_column_text(statement, column);
-                int length = sqlite3_column_bytes(statement, column);
-                value = text != nullptr
-                            ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(length))
-                            : std::string();
-                break;
-            }
-            case kSQLFieldTypeInteger:
-                value = static_cast<long long>(sqlite3_column_int64(statement, column));
-                break;
-            case kSQLFieldTypeReal:
-                value = sqlite3_column_double(statement, column);
-                break;
-            case kSQLFieldTypeBlob: {
-                const void* data = sqlite3_column_blob(statement, column);
-                int length = sqlite3_column_bytes(statement, column);
-                value = SQLBlob(data, length);
-                break;
-            }
-            default:
-                break;
-        }
-    }
-    rows.push_back(std::move(row));
+    rows.push_back(SQLRowLayout(fields).read(statement));
 }
 
 bool SQLTable::bindParameters(const std::vector<SQLValue>& values, sqlite3_stmt* statement, int firstIndex) {

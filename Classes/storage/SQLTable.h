@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
     bool purge();
     // The DDL `create` runs.
     std::string createStatement() const;
+    // The SQL `select` runs for these columns and where values.
+    std::string selectStatement(bool distinct, const std::vector<SQLField>& columns,
+                                const std::vector<SQLValue>& where) const;
 
     // kFieldMatches, kFieldMissing, kFieldDiffers, or kFieldCheckFailed when SQLite could not
     // answer (so that no decision is taken on an error).
@@ -78,9 +82,34 @@ public:
                                int firstIndex = 1);
 
 private:
+    // An insert statement kept by the database for one replace flag and one list of columns.
+    struct KeptInsert {
+        bool replace;
+        std::vector<std::string> columns;
+        int slot;
+        sqlite3_stmt* statement;
+        // Lent to one caller at a time: the connection may serve two threads.
+        bool lent;
+    };
+
     bool run(const std::string& sql, const std::vector<SQLValue>& values);
     std::vector<std::string> existingColumns();
+    std::string insertStatement(bool replace, const std::vector<SQLValue>& values) const;
+    // The kept statement of this insert, prepared on first use and now lent to the caller (its slot
+    // in `slot`); null when it is lent to another thread or none can be kept.
+    sqlite3_stmt* lendKeptInsert(bool replace, const std::vector<SQLValue>& values, unsigned generation,
+                                 int& slot);
+    void returnKeptInsert(int slot, sqlite3_stmt* statement, bool clearBindings);
+    void forgetKeptInsert(int slot);
+    // One run of an insert through its kept statement; false in `ran` when it could not run there
+    // (the statement is lent, or the table's schema changed under it).
+    bool insertKept(bool replace, const std::vector<SQLValue>& values, long long& rowId, bool& ran);
 
     SQLDatabase* database_;
     std::string name_;
+
+    // The connection may be used from two threads, so the list is looked up under a lock.
+    std::mutex keptInsertsMutex_;
+    std::vector<KeptInsert> keptInserts_;
+    unsigned keptGeneration_ = 0;
 };

@@ -53,25 +53,40 @@ SQLVALUE_POINTER_CONSTRUCTOR(SQLBlob)
 
 void SQLValue::setData(const char* text) {
     if (field_.getType() == kSQLFieldTypeText) {
-        text_ = std::make_shared<const std::string>(text != nullptr ? text : "");
+        text_.assign(text != nullptr ? text : "");
+        filled_ = true;
     }
 }
 
 void SQLValue::setData(const std::string& text) {
     if (field_.getType() == kSQLFieldTypeText) {
-        text_ = std::make_shared<const std::string>(text);
+        text_ = text;
+        filled_ = true;
+    }
+}
+
+void SQLValue::setText(const char* text, size_t length) {
+    if (field_.getType() == kSQLFieldTypeText) {
+        if (text != nullptr) {
+            text_.assign(text, length);
+        } else {
+            text_.clear();
+        }
+        filled_ = true;
     }
 }
 
 void SQLValue::setData(double value) {
     if (field_.getType() == kSQLFieldTypeReal) {
-        real_ = std::make_shared<const double>(value);
+        real_ = value;
+        filled_ = true;
     }
 }
 
 void SQLValue::setInteger(std::int64_t value) {
     if (field_.getType() == kSQLFieldTypeInteger) {
-        integer_ = std::make_shared<const std::int64_t>(value);
+        integer_ = value;
+        filled_ = true;
     }
 }
 
@@ -97,7 +112,8 @@ void SQLValue::setData(bool value) {
 
 void SQLValue::setData(const SQLBlob& blob) {
     if (field_.getType() == kSQLFieldTypeBlob) {
-        blob_ = std::make_shared<const SQLBlob>(blob);
+        blob_ = blob;
+        filled_ = true;
     }
 }
 
@@ -118,34 +134,37 @@ SQLVALUE_ASSIGNMENT(const SQLBlob&)
 #undef SQLVALUE_ASSIGNMENT
 
 const void* SQLValue::getData() const {
+    if (!filled_) {
+        return nullptr;
+    }
     switch (field_.getType()) {
         case kSQLFieldTypeText:
-            return text_.get();
+            return &text_;
         case kSQLFieldTypeInteger:
-            return integer_.get();
+            return &integer_;
         case kSQLFieldTypeReal:
-            return real_.get();
+            return &real_;
         case kSQLFieldTypeBlob:
-            return blob_.get();
+            return &blob_;
         default:
             return nullptr;
     }
 }
 
 std::int64_t SQLValue::getInt() const {
-    return (field_.getType() == kSQLFieldTypeInteger && integer_) ? *integer_ : 0;
+    return (field_.getType() == kSQLFieldTypeInteger && filled_) ? integer_ : 0;
 }
 
 double SQLValue::getFloat() const {
-    return (field_.getType() == kSQLFieldTypeReal && real_) ? *real_ : 0.0;
+    return (field_.getType() == kSQLFieldTypeReal && filled_) ? real_ : 0.0;
 }
 
 const std::string& SQLValue::getText() const {
-    return (field_.getType() == kSQLFieldTypeText && text_) ? *text_ : emptyText();
+    return (field_.getType() == kSQLFieldTypeText && filled_) ? text_ : emptyText();
 }
 
 SQLBlob SQLValue::getBlob() const {
-    return (field_.getType() == kSQLFieldTypeBlob && blob_) ? *blob_ : SQLBlob();
+    return (field_.getType() == kSQLFieldTypeBlob && filled_) ? blob_ : SQLBlob();
 }
 
 std::string SQLValue::getDataAsString() const {
@@ -153,9 +172,9 @@ std::string SQLValue::getDataAsString() const {
         case kSQLFieldTypeText:
             return getText();
         case kSQLFieldTypeInteger:
-            return integer_ ? formatBounded("%lld", static_cast<long long>(*integer_)) : std::string();
+            return filled_ ? formatBounded("%lld", static_cast<long long>(integer_)) : std::string();
         case kSQLFieldTypeReal:
-            return real_ ? formatBounded("%f", *real_) : std::string();
+            return filled_ ? formatBounded("%f", real_) : std::string();
         default:
             return std::string();
     }

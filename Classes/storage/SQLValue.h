@@ -8,7 +8,9 @@
 #include "storage/SQLField.h"
 
 // One typed value of one column. Only the payload that matches the field's type is ever filled;
-// a setter of another kind leaves the value as it was. Copies share their payloads.
+// a setter of another kind leaves the value as it was. Numbers and text are held inline, so a value
+// costs no allocation of its own (text longer than the string's small buffer aside); copies share a
+// blob's bytes.
 class SQLValue {
 public:
     SQLValue() = default;
@@ -35,6 +37,8 @@ public:
     void setData(long long value);
     void setData(bool value);
     void setData(const SQLBlob& blob);
+    // Text of `length` bytes at `text` (null stores the empty string), copied once.
+    void setText(const char* text, size_t length);
 
     SQLValue& operator=(const char* text);
     SQLValue& operator=(const std::string& text);
@@ -62,8 +66,10 @@ private:
     void setInteger(std::int64_t value);
 
     SQLField field_;
-    std::shared_ptr<const std::string> text_;
-    std::shared_ptr<const std::int64_t> integer_;
-    std::shared_ptr<const double> real_;
-    std::shared_ptr<const SQLBlob> blob_;
+    // Whether the slot of the field's type holds a value.
+    bool filled_ = false;
+    std::int64_t integer_ = 0;
+    double real_ = 0.0;
+    std::string text_;
+    SQLBlob blob_;
 };

@@ -1,31 +1,68 @@
 #include "storage/SQLValueSet.h"
 
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Room reserved on the first insert: the sets built by the tables name a handful of columns, so
+// they are filled without growing.
+constexpr size_t kInitialCapacity = 8;
+
+bool nameBelow(const SQLValue& value, const std::string& name) {
+    return value.field().getName() < name;
+}
+
+}  // namespace
+
+SQLValueSet SQLValueSet::fromSortedValues(std::vector<SQLValue> values) {
+    SQLValueSet set;
+    set.values_ = std::move(values);
+    return set;
+}
+
+std::vector<SQLValue>::iterator SQLValueSet::lowerBound(const std::string& name) {
+    return std::lower_bound(values_.begin(), values_.end(), name, nameBelow);
+}
+
+std::vector<SQLValue>::const_iterator SQLValueSet::lowerBound(const std::string& name) const {
+    return std::lower_bound(values_.begin(), values_.end(), name, nameBelow);
+}
+
 SQLValue& SQLValueSet::operator[](const SQLField& field) {
-    auto it = values_.find(field.getName());
-    if (it == values_.end()) {
-        it = values_.emplace(field.getName(), SQLValue(field)).first;
+    const std::string& name = field.getName();
+    if (values_.capacity() == 0) {
+        values_.reserve(kInitialCapacity);
     }
-    return it->second;
+    // Sets are mostly filled column by column in name order: then the value goes at the end.
+    if (values_.empty() || values_.back().field().getName() < name) {
+        values_.emplace_back(field);
+        return values_.back();
+    }
+    auto it = lowerBound(name);
+    if (it->field().getName() == name) {
+        return *it;
+    }
+    return *values_.emplace(it, field);
 }
 
 std::vector<SQLValue> SQLValueSet::allValues() const {
-    std::vector<SQLValue> all;
-    all.reserve(values_.size());
-    for (const auto& entry : values_) {
-        all.push_back(entry.second);
-    }
-    return all;
+    return values_;
 }
 
 void SQLValueSet::removeValue(const SQLField& field) {
-    values_.erase(field.getName());
+    auto it = lowerBound(field.getName());
+    if (it != values_.end() && it->field().getName() == field.getName()) {
+        values_.erase(it);
+    }
 }
 
 bool SQLValueSet::has(const std::string& name) const {
-    return values_.count(name) != 0;
+    auto it = lowerBound(name);
+    return it != values_.end() && it->field().getName() == name;
 }
 
 SQLValue SQLValueSet::value(const SQLField& field) const {
-    auto it = values_.find(field.getName());
-    return it != values_.end() ? it->second : SQLValue(field);
+    auto it = lowerBound(field.getName());
+    return (it != values_.end() && it->field().getName() == field.getName()) ? *it : SQLValue(field);
 }

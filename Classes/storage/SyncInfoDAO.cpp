@@ -1,5 +1,7 @@
 #include "storage/SyncInfoDAO.h"
 
+#include "storage/SQLCursor.h"
+
 SyncInfoDAO::SyncInfoDAO(SQLDatabase* database) : AbstractTableDAO<SyncInfoTable>(database) {}
 
 bool SyncInfoDAO::insertSyncItem(const SyncItem& item) {
@@ -83,16 +85,21 @@ bool SyncInfoDAO::markItemNeedsDelete(const std::string& localId, SyncItem::Type
 
 std::vector<SyncItem> SyncInfoDAO::allItems() const {
     std::vector<SyncItem> items;
-    std::vector<SQLValueSet> rows;
-    if (!table_ || !table_->select(true, rows)) {
+    if (!table_) {
         return items;
     }
-    for (SQLValueSet& row : rows) {
-        SyncItem item(row[table_->syncNameField].getText(),
-                      static_cast<long>(row[table_->syncDateField].getInt()));
+    // Each row becomes an item at once, so the rows are read in place.
+    SQLCursor cursor(*table_, true, {}, SQLValueSet());
+    const int name = cursor.column(table_->syncNameField);
+    const int date = cursor.column(table_->syncDateField);
+    while (cursor.next()) {
+        SyncItem item(cursor.getText(name), static_cast<long>(cursor.getInt(date)));
         if (item.isValid()) {
             items.push_back(item);
         }
+    }
+    if (!cursor.isDone()) {
+        items.clear();
     }
     return items;
 }

@@ -1,5 +1,9 @@
 // One frame of a 5,000-node scene with running motions and per-frame ticks, against a baseline that only
 // walks the same tree. The "ratio" counter is full frame time / walk time, measured in the same run.
+//
+// Both benchmarks run the same sequence, a frame then a walk, and time only their own half: a walk
+// measured alone (or right after the other benchmark) sees other caches than one that follows a
+// frame, and the pair's ratio then describes the run order rather than the engine.
 
 #include "engine/GraphNode.h"
 #include "engine/RenderQueue.h"
@@ -56,6 +60,9 @@ void BM_WalkOnly(benchmark::State& state) {
     SceneRoot* scene = buildScene();
     RenderQueue queue;
     for (auto _ : state) {
+        state.PauseTiming();
+        Stage::instance()->frame(kDt);
+        state.ResumeTiming();
         queue.reset();
         scene->visit(queue, Xform());
         benchmark::DoNotOptimize(queue.visited());

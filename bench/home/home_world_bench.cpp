@@ -4,6 +4,11 @@
 //
 // BM_HomeScrollFrame: one frame while the world glides (update, parallax, clouds, visit) plus the software
 // renderer's draw, against the same sprites drawn as a static tree in the same run (home_over_static).
+// Its counters also part the frame: home_update_visit_ms is the stage's frame alone (timers, motions,
+// parallax, clouds, triggers and the visit into the stage's queue, no drawing), against static_walk_ms,
+// a visit of the static tree into a plain queue (update_visit_over_static); home_walk_ms is a bare
+// visit of the home tree, so that update_visit minus home_walk is what the update adds and home_walk
+// minus static_walk what the home tree's own nodes add; home_draw_ms is the software draw alone.
 // BM_HomeLoad: from the home scene's creation to the end of the world's load, with the longest single
 // frame of the drawing thread during the load.
 #include <benchmark/benchmark.h>
@@ -22,6 +27,7 @@
 #include "engine/Pointer.h"
 #include "engine/Prefs.h"
 #include "engine/ReleasePool.h"
+#include "engine/RenderQueue.h"
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
 #include "engine/render/ImageCodec.h"
@@ -267,6 +273,10 @@ void BM_HomeScrollFrame(benchmark::State& state) {
     float direction = -1.f;
     double homeSeconds = 0.0;
     double staticSeconds = 0.0;
+    double updateVisitSeconds = 0.0;
+    double homeWalkSeconds = 0.0;
+    double staticWalkSeconds = 0.0;
+    eng::RenderQueue walkQueue;
     for (auto _ : state) {
         // Keep it gliding from one end to the other.
         const float x = world->getParallaxNode()->positionX();
@@ -280,20 +290,44 @@ void BM_HomeScrollFrame(benchmark::State& state) {
 
         const auto t0 = Clock::now();
         eng::Stage::instance()->frame(1.f / 60.f);
+        const auto updated = Clock::now();
         renderer->renderStage();
         const auto t1 = Clock::now();
         renderer->clear(eng::RGBA8(0, 0, 0, 255));
         still->visit(*renderer, eng::Xform());
         renderer->flush();
         const auto t2 = Clock::now();
+        // Each tree is walked once untimed first, so that both timed walks find their nodes in
+        // the cache rather than wherever the software draw left it.
+        eng::SceneRoot* running = eng::Stage::instance()->running();
+        running->visit(walkQueue, eng::Xform());
+        walkQueue.reset();
+        const auto w0 = Clock::now();
+        running->visit(walkQueue, eng::Xform());
+        const auto w1 = Clock::now();
+        still->visit(walkQueue, eng::Xform());
+        walkQueue.reset();
+        const auto w2 = Clock::now();
+        still->visit(walkQueue, eng::Xform());
+        const auto w3 = Clock::now();
+        benchmark::DoNotOptimize(walkQueue.visited());
         homeSeconds += std::chrono::duration<double>(t1 - t0).count();
         staticSeconds += std::chrono::duration<double>(t2 - t1).count();
+        updateVisitSeconds += std::chrono::duration<double>(updated - t0).count();
+        homeWalkSeconds += std::chrono::duration<double>(w1 - w0).count();
+        staticWalkSeconds += std::chrono::duration<double>(w3 - w2).count();
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["home_frame_ms"] = benchmark::Counter(homeSeconds * 1e3 / n);
     state.counters["static_frame_ms"] = benchmark::Counter(staticSeconds * 1e3 / n);
     state.counters["home_over_static"] =
         benchmark::Counter(staticSeconds > 0.0 ? homeSeconds / staticSeconds : 0.0);
+    state.counters["home_update_visit_ms"] = benchmark::Counter(updateVisitSeconds * 1e3 / n);
+    state.counters["home_walk_ms"] = benchmark::Counter(homeWalkSeconds * 1e3 / n);
+    state.counters["static_walk_ms"] = benchmark::Counter(staticWalkSeconds * 1e3 / n);
+    state.counters["home_draw_ms"] = benchmark::Counter((homeSeconds - updateVisitSeconds) * 1e3 / n);
+    state.counters["update_visit_over_static"] =
+        benchmark::Counter(staticWalkSeconds > 0.0 ? updateVisitSeconds / staticWalkSeconds : 0.0);
     still.reset();
     SessionManager::instance()->endSession();
     cleanUp();

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "Classes/net/ServiceStandIn.h"
+#include "LoopbackResponder.h"
 #include "engine/Stage.h"
 #include "net/MainThreadRequestAsyncDelegate.h"
+#include "net/Request.h"
 #include "service/CatalogRequest.h"
 #include "service/CryptoUtils.h"
 #include "service/DeploymentSettings.h"
@@ -96,6 +98,100 @@ BENCHMARK(BM_AsyncRequestsDeliveredOnDrawingThread)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// The same 200 GETs against the in-process responder, asynchronously through the worker pool (results
+// delivered on the drawing thread) and one after another on the calling thread, with and without a
+// simulated latency. Run the pairs interleaved and repeated; compare the medians.
+LoopbackResponder& responder() {
+    static LoopbackResponder server;
+    return server;
+}
+
+class TagDelegate : public httphelper::MainThreadRequestAsyncDelegate {
+public:
+    int delivered = 0;
+    int failures = 0;
+    bool offThread = false;
+    void onMainThreadRequestFinish(long, const httphelper::Response&) override {
+        offThread |= !eng::Stage::instance()->isDrawingThread();
+        ++delivered;
+    }
+    void onMainThreadRequestError(long, const httphelper::Response&) override {
+        ++delivered;
+        ++failures;
+    }
+};
+
+bool initResponderRequest(httphelper::Request& request) {
+    return request.init(responder().base() + "/bench", {}, 10, httphelper::Request::kMethodGet);
+}
+
+void runAsyncRequests(benchmark::State& state, int latencyMilliseconds) {
+    if (!responder().running()) {
+        state.SkipWithError("the loopback responder did not start");
+        return;
+    }
+    responder().setLatencyMilliseconds(latencyMilliseconds);
+    eng::Stage::instance()->bindDrawingThread();
+    for (auto _ : state) {
+        TagDelegate delegate;
+        httphelper::Request request;
+        initResponderRequest(request);
+        for (int i = 0; i < kRequests; ++i) {
+            request.sendAsync(i, &delegate);
+        }
+        while (delegate.delivered < kRequests) {
+            eng::Stage::instance()->frame(1.f / 60.f);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        if (delegate.failures > 0 || delegate.offThread) {
+            state.SkipWithError("a request failed or was delivered off the drawing thread");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRequests);
+    state.counters["connections"] = responder().acceptedConnections();
+}
+
+void runSequentialRequests(benchmark::State& state, int latencyMilliseconds) {
+    if (!responder().running()) {
+        state.SkipWithError("the loopback responder did not start");
+        return;
+    }
+    responder().setLatencyMilliseconds(latencyMilliseconds);
+    for (auto _ : state) {
+        httphelper::Request request;
+        initResponderRequest(request);
+        for (int i = 0; i < kRequests; ++i) {
+            httphelper::Response response;
+            if (!request.send(response)) {
+                state.SkipWithError("a request failed");
+                return;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRequests);
+}
+
+void BM_RequestsAsyncLatency20ms(benchmark::State& state) {
+    runAsyncRequests(state, 20);
+}
+BENCHMARK(BM_RequestsAsyncLatency20ms)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_RequestsSequentialLatency20ms(benchmark::State& state) {
+    runSequentialRequests(state, 20);
+}
+BENCHMARK(BM_RequestsSequentialLatency20ms)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_RequestsAsyncNoLatency(benchmark::State& state) {
+    runAsyncRequests(state, 0);
+}
+BENCHMARK(BM_RequestsAsyncNoLatency)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_RequestsSequentialNoLatency(benchmark::State& state) {
+    runSequentialRequests(state, 0);
+}
+BENCHMARK(BM_RequestsSequentialNoLatency)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void BM_SignOneRequest(benchmark::State& state) {
     standIn();

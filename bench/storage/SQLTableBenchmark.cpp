@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "storage/SQLCursor.h"
 #include "storage/SQLDatabase.h"
 #include "storage/SQLTable.h"
 
@@ -125,6 +126,25 @@ void BM_InsertSQLTable(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertSQLTable)->Unit(benchmark::kMillisecond);
 
+// For information: building the 10,000 value sets BM_InsertSQLTable inserts, without the inserts;
+// the part of the insert figure that the raw loop has no counterpart for.
+void BM_BuildInsertValueSets(benchmark::State& state) {
+    BenchFile& file = benchFile();
+    ScoresTable& table = *file.table;
+    for (auto _ : state) {
+        for (int i = 0; i < kRows; ++i) {
+            SQLValueSet values;
+            values[table.id] = i;
+            values[table.name] = "player";
+            values[table.score] = i * 0.5;
+            values[table.played] = i % 7;
+            benchmark::DoNotOptimize(values.sortedValues().data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_BuildInsertValueSets)->Unit(benchmark::kMillisecond);
+
 const char* const kSelectSQL = "select distinct id, name, score, played from scores";
 
 void BM_SelectRawStepping(benchmark::State& state) {
@@ -166,5 +186,37 @@ void BM_SelectSQLTable(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_SelectSQLTable)->Unit(benchmark::kMillisecond);
+
+// The same select walked with a cursor, every column read as the raw loop reads it.
+void BM_SelectSQLCursor(benchmark::State& state) {
+    BenchFile& file = benchFile();
+    file.fill();
+    ScoresTable& table = *file.table;
+    for (auto _ : state) {
+        SQLCursor cursor(table, true, {}, SQLValueSet());
+        int id = cursor.column(table.id);
+        int name = cursor.column(table.name);
+        int score = cursor.column(table.score);
+        int played = cursor.column(table.played);
+        long long sum = 0;
+        size_t bytes = 0;
+        size_t count = 0;
+        while (cursor.next()) {
+            sum += cursor.getInt(id);
+            bytes += cursor.getText(name).size();
+            sum += static_cast<long long>(cursor.getFloat(score));
+            sum += cursor.getInt(played);
+            ++count;
+        }
+        if (count != static_cast<size_t>(kRows)) {
+            state.SkipWithError("the cursor walked the wrong number of rows");
+            break;
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_SelectSQLCursor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

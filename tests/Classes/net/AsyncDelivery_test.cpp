@@ -2,6 +2,7 @@
 #include <json/json.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -293,6 +294,77 @@ TEST_F(AsyncDeliveryTest, PlainDelegateIsCalledOnTheWorkerThread) {
     EXPECT_EQ((std::vector<std::string>{"willSend", "finish:W"}), delegate.kinds);
     EXPECT_NE(std::this_thread::get_id(), delegate.willSendThread);
     EXPECT_EQ(delegate.willSendThread, delegate.requestWorkerId);
+}
+
+// More sends than the pool has workers: the later ones wait for a worker, a queued send that was
+// cancelled is reported as such (or not at all when silent) without reaching the server, and every
+// send's will-send comes before its final result.
+TEST_F(AsyncDeliveryTest, SendsBeyondThePoolWaitTheirTurnAndKeepTheirCancellation) {
+    Json::Value slow = fault("/t/pool-slow", 200, "S");
+    slow["delay"] = 0.1;
+    slow["times"] = -1;
+    ASSERT_TRUE(server.fault(slow));
+    ASSERT_TRUE(server.fault(fault("/t/pool-fast", 200, "F")));
+    const long before = Request::inFlightCount();
+    RecordingDelegate delegate;
+    const long slowSends = 12;
+    for (long tag = 0; tag < slowSends; ++tag) {
+        ASSERT_TRUE(request("/t/pool-slow")->sendAsync(tag, &delegate));
+    }
+    auto loud = request("/t/pool-never");
+    loud->cancel(false);
+    ASSERT_TRUE(loud->sendAsync(100, &delegate));
+    auto silent = request("/t/pool-never");
+    silent->cancel(true);
+    ASSERT_TRUE(silent->sendAsync(101, &delegate));
+    ASSERT_TRUE(request("/t/pool-fast")->sendAsync(102, &delegate));
+
+    ASSERT_TRUE(testframes::waitFor([&] { return Request::inFlightCount() == before; }));
+    eng::Stage::instance()->frame(1.f / 60.f);
+
+    std::map<long, std::vector<std::string>> byTag;
+    for (const Event& e : delegate.events) {
+        EXPECT_TRUE(e.onDrawingThread);
+        byTag[e.tag].push_back(e.kind);
+    }
+    for (long tag = 0; tag < slowSends; ++tag) {
+        EXPECT_EQ((std::vector<std::string>{"willSend", "finish"}), byTag[tag]) << tag;
+    }
+    EXPECT_EQ((std::vector<std::string>{"willSend", "cancelled"}), byTag[100]);
+    EXPECT_EQ((std::vector<std::string>{"willSend"}), byTag[101]);
+    EXPECT_EQ((std::vector<std::string>{"willSend", "finish"}), byTag[102]);
+    EXPECT_TRUE(server.lastRequest("/t/pool-never").isNull());
+    server.reset();
+}
+
+// A delegate called on the worker may start a send from there even while every worker is busy.
+TEST_F(AsyncDeliveryTest, AWorkerCallbackMayQueueASendWhileThePoolIsFull) {
+    Json::Value slow = fault("/t/pool-busy", 200, "B");
+    slow["delay"] = 0.1;
+    slow["times"] = -1;
+    ASSERT_TRUE(server.fault(slow));
+    ASSERT_TRUE(server.fault(fault("/t/pool-next", 200, "N")));
+    struct Chaining : httphelper::RequestAsyncDelegate {
+        std::string next;
+        std::atomic<int> finished{0};
+        void onRequestFinish(long tag, const Response&) override {
+            if (tag == 0) {
+                Request r;
+                EXPECT_TRUE(r.init(next, {}, 5, Request::kMethodGet));
+                EXPECT_TRUE(r.sendAsync(1, this));
+            }
+            ++finished;
+        }
+    } chaining;
+    chaining.next = server.base() + "/t/pool-next";
+    RecordingDelegate busy;
+    ASSERT_TRUE(request("/t/pool-busy")->sendAsync(0, &chaining));
+    for (long tag = 10; tag < 20; ++tag) {
+        ASSERT_TRUE(request("/t/pool-busy")->sendAsync(tag, &busy));
+    }
+    ASSERT_TRUE(testframes::waitFor([&] { return chaining.finished.load() == 2; }));
+    ASSERT_TRUE(testframes::frameUntil([&] { return busy.events.size() == 20; }));
+    server.reset();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "StorageTestSupport.h"
+#include "storage/SQLCursor.h"
 #include "storage/SQLDatabase.h"
 #include "storage/SQLQueryBuilder.h"
 #include "storage/SQLTable.h"
@@ -424,4 +425,130 @@ TEST_F(SQLLayerTest, TwoThreadsOnOneConnectionEachHearTheirOwnChanges) {
     EXPECT_EQ(observer.inserts[idA], 100);
     EXPECT_EQ(observer.inserts[idB], 100);
     EXPECT_EQ(observer.inserts.size(), 2u);
+}
+
+TEST_F(SQLLayerTest, AKeptInsertFollowsTheTableThroughASchemaChange) {
+    long long rowId = 0;
+    ASSERT_TRUE(table_->insert(false, player(1, "ana", 1.0), rowId));
+    // The table is recreated without two of the columns the kept insert names: the insert fails
+    // as a fresh prepare would, leaving the row id alone.
+    ASSERT_TRUE(rawExec(db_->connection(), "drop table players"));
+    ASSERT_TRUE(rawExec(db_->connection(), "create table players (id integer primary key)"));
+    rowId = 42;
+    EXPECT_FALSE(table_->insert(false, player(2, "bob", 2.0), rowId));
+    EXPECT_EQ(rowId, 42);
+    // Recreated as declared, the same insert works again and lands in the new table.
+    ASSERT_TRUE(table_->drop());
+    ASSERT_TRUE(table_->create());
+    ASSERT_TRUE(table_->insert(false, player(3, "carla", 3.0), rowId));
+    EXPECT_EQ(rowId, 3);
+    std::vector<SQLValueSet> rows = allRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][table_->name].getText(), "carla");
+    // A column added under the kept insert keeps it working and leaves the new column NULL.
+    ASSERT_TRUE(rawExec(db_->connection(), "alter table players add column level integer"));
+    ASSERT_TRUE(table_->insert(false, player(4, "dan", 4.0), rowId));
+    EXPECT_EQ(rowId, 4);
+    EXPECT_EQ(table_->count(), 2);
+}
+
+TEST_F(SQLLayerTest, KeptInsertsStartAfreshOnAReopenedConnection) {
+    ASSERT_TRUE(table_->insert(false, player(1, "ana", 1.0)));
+    ASSERT_TRUE(db_->close());
+    ASSERT_TRUE(db_->open());
+    long long rowId = 0;
+    ASSERT_TRUE(table_->insert(false, player(2, "bob", 1.0), rowId));
+    EXPECT_EQ(rowId, 2);
+    EXPECT_EQ(table_->count(), 2);
+    // A replace and an insert of the same columns are different statements.
+    ASSERT_TRUE(table_->insert(true, player(2, "bea", 1.0), rowId));
+    EXPECT_FALSE(table_->insert(false, player(2, "bo", 1.0), rowId));
+    EXPECT_EQ(rowId, -1);
+    std::vector<SQLValueSet> rows = allRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][table_->name].getText(), "bea");
+}
+
+TEST_F(SQLLayerTest, AnObserverMayInsertWhileTheKeptInsertReportsItsOwnRow) {
+    class InsertingObserver : public RecordingObserver {
+    public:
+        InsertingObserver(PlayersTable* t, SQLValueSet row) : table(t), innerRow(std::move(row)) {}
+        void onSQLTableInsert(const std::string& t) override {
+            RecordingObserver::onSQLTableInsert(t);
+            if (events.size() == 1) {
+                long long inner = 0;
+                insertedInside = table->insert(false, innerRow, inner);
+                innerRowId = inner;
+            }
+        }
+        PlayersTable* table;
+        SQLValueSet innerRow;
+        bool insertedInside = false;
+        long long innerRowId = 0;
+    } observer(table_.get(), player(100, "inner", 0.0));
+    table_->addObserver(&observer);
+    long long rowId = 0;
+    ASSERT_TRUE(table_->insert(false, player(5, "outer", 1.0), rowId));
+    table_->removeObserver(&observer);
+    EXPECT_EQ(rowId, 5);
+    EXPECT_TRUE(observer.insertedInside);
+    EXPECT_EQ(observer.innerRowId, 100);
+    EXPECT_EQ(observer.events, (std::vector<std::string>{"insert players", "insert players"}));
+    EXPECT_EQ(table_->count(), 2);
+}
+
+TEST_F(SQLLayerTest, ARowKeepsItsSelectedFieldsByNameWhateverTheirOrder) {
+    ASSERT_TRUE(table_->insert(false, player(1, "ana", 2.5)));
+    std::vector<SQLValueSet> rows;
+    ASSERT_TRUE(table_->select(true,
+                               {table_->score, table_->id, SQLField("avatar", kSQLFieldTypeNone, false)},
+                               SQLValueSet(), rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].size(), 2u);
+    EXPECT_FALSE(rows[0].has("avatar"));
+    EXPECT_EQ(rows[0][table_->id].getInt(), 1);
+    EXPECT_EQ(rows[0][table_->score].getFloat(), 2.5);
+    std::vector<SQLValue> values = rows[0].allValues();
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0].field().getName(), "id");
+    EXPECT_EQ(values[1].field().getName(), "score");
+}
+
+TEST_F(SQLLayerTest, ACursorWalksTheSameRowsAsSelect) {
+    ASSERT_TRUE(table_->insert(false, player(1, "ana", 1.5)));
+    ASSERT_TRUE(table_->insert(false, player(2, "bob", 2.5)));
+    SQLValueSet onlyId;
+    onlyId[table_->id] = 3;
+    ASSERT_TRUE(table_->insert(false, onlyId));
+
+    SQLCursor all(*table_, true, {}, SQLValueSet());
+    ASSERT_TRUE(all.isValid());
+    std::vector<std::string> names;
+    double scores = 0.0;
+    while (all.next()) {
+        names.push_back(all.getText(table_->name));
+        scores += all.getFloat(table_->score);
+        EXPECT_EQ(all.getBlob(table_->avatar).getDataLength(), 0);
+    }
+    EXPECT_TRUE(all.isDone());
+    EXPECT_FALSE(all.next());
+    // The NULL name of the third row reads as "", as in a selected row.
+    EXPECT_EQ(names, (std::vector<std::string>{"ana", "bob", ""}));
+    EXPECT_EQ(scores, 4.0);
+
+    SQLValueSet where;
+    where[table_->name] = "bob";
+    SQLCursor one(*table_, true, {table_->id}, where);
+    ASSERT_TRUE(one.next());
+    EXPECT_EQ(one.getInt(table_->id), 2);
+    // A field that was not selected reads as nothing.
+    EXPECT_EQ(one.column(table_->name), -1);
+    EXPECT_EQ(one.getText(table_->name), "");
+    EXPECT_FALSE(one.next());
+    EXPECT_TRUE(one.isDone());
+
+    SQLCursor bad(*table_, true, {SQLField("nope", kSQLFieldTypeInteger, false)}, SQLValueSet());
+    EXPECT_FALSE(bad.isValid());
+    EXPECT_FALSE(bad.next());
+    EXPECT_FALSE(bad.isDone());
 }
