@@ -10,6 +10,8 @@
 #include "app/BaseLayer.h"
 #include "engine/Ptr.h"
 #include "home/HomeParallaxDelegate.h"
+#include "home/QuickAccessMenuDelegate.h"
+#include "ui/DraggableLayerDelegate.h"
 
 namespace eng {
 class PointerListener;
@@ -21,20 +23,23 @@ class HomeParallax;
 class ParallaxButtonTrigger;
 class ParallaxLoadingLayer;
 class ParallaxSessionLabel;
+class QuickAccessMenu;
 
 // The app's hub and the root of the scene stack: the scrolling home world with its hotspots, the
 // loading screen that covers the world until it has loaded and slid in, the session label on the world's
 // sign, and the first session of the run (automatic log-in of the last user, or the anonymous session).
 //
-// Later features hook in here: the quick access menu (a child at z 0 below the loading layer), the radio
-// panel (hideRadioLayer), the banner (placed on the news board by setNewsContent), the about button (shown
-// near the world's right end, see isNearWorldEnd) and the news check at the start of the world's load.
+// Later features hook in here: the radio panel (hideRadioLayer), the banner (placed on the news board by
+// setNewsContent), the about button (shown near the world's right end, see isNearWorldEnd) and the news check
+// at the start of the world's load.
 class HomeScene : public BaseLayer,
                   public HomeParallaxDelegate,
                   public SessionObserver,
                   public DialogLoginHandlerDelegate,
                   public AutoLoginHandlerDelegate,
-                  public PromptLoginDialogDelegate {
+                  public PromptLoginDialogDelegate,
+                  public DraggableLayerDelegate,
+                  public QuickAccessMenuDelegate {
 public:
     // The numbers of the home's features, shared by the hotspots and the quick access menu.
     enum HomeItem {
@@ -99,6 +104,13 @@ public:
     // next frame, without the profile after it. Answers true (the prompt closes).
     bool onPromptLoginDialogClickLogin(PromptLoginDialog* dialog) override;
 
+    // --- quick access menu --------------------------------------------------------------------------
+    void quickAccessMenuOnSelectedItem(QuickAccessMenu* menu, QuickAccessMenuItem item) override;
+    void onDraggableLayerWillOpen(DraggableLayer* layer) override;
+    void onDraggableLayerWillClose(DraggableLayer* layer) override;
+    void onDraggableLayerWillHide(DraggableLayer* layer) override;
+    void onDraggableLayerDidClose(DraggableLayer* layer) override;
+
     // --- other --------------------------------------------------------------------------------------
     // Puts a node on the news board, centred (and scaled to fit when asked); a node that already has a
     // parent is left alone.
@@ -110,6 +122,7 @@ public:
 
     // --- state, for tests and later features --------------------------------------------------------
     HomeParallax* getParallax() const { return _parallax; }
+    QuickAccessMenu* getQuickAccessMenu() const { return _quickAccessMenu; }
     ParallaxLoadingLayer* getLoadingLayer() const { return _loadingLayer; }
     ParallaxSessionLabel* getSessionLabel() const { return _sessionLabel.get(); }
     eng::GraphNode* getNewsBoard() const { return _newsBoard.get(); }
@@ -131,6 +144,7 @@ private:
     eng::GraphNode* newsBoardFor(old::LHSprite* placeholder, ParallaxTrigger** trigger);
 
     HomeParallax* _parallax = nullptr;
+    QuickAccessMenu* _quickAccessMenu = nullptr;
     ParallaxLoadingLayer* _loadingLayer = nullptr;
     eng::Ptr<ParallaxSessionLabel> _sessionLabel;
     eng::Ptr<ParallaxButtonTrigger> _dailyComicTrigger;
