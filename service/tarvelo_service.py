@@ -123,6 +123,7 @@ def main(argv=None):
     server.verbose = args.verbose
     server.router = Router(store, config["accessKeyId"], config["signingSecret"], base,
                            config["geoipCountryCode"])
+    server.router.control = control
     if args.write_settings:
         write_settings(args.write_settings, deployment_settings(base, config))
 
