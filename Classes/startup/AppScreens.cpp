@@ -5,6 +5,7 @@
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
 #include "home/HomeScene.h"
+#include "profile/NewsHandler.h"
 
 namespace {
 
@@ -42,6 +43,12 @@ bool openLogin(const ScreenArgs&) {
     return true;
 }
 
+// The news check: new announcement pictures show over whatever runs when they have arrived.
+bool openNews(const ScreenArgs&) {
+    NewsHandler::getInstance()->handle();
+    return true;
+}
+
 }  // namespace
 
 void AppScreens::install() {
@@ -49,6 +56,7 @@ void AppScreens::install() {
     AccessControl::installNavigationGate();
     navigator->registerScreen(ScreenId::Home, &openHome);
     navigator->registerScreen(ScreenId::Login, &openLogin);
+    navigator->registerScreen(ScreenId::News, &openNews);
 }
 
 HomeScene* AppScreens::home() {
