@@ -20,6 +20,7 @@
 #include "engine/Stage.h"
 #include "engine/render/ImageNode.h"
 #include "engine/render/TextNode.h"
+#include "home/AboutNode.h"
 #include "home/HomeParallax.h"
 #include "home/ParallaxAnimationTrigger.h"
 #include "home/ParallaxButtonTrigger.h"
@@ -210,7 +211,15 @@ bool HomeScene::init(const std::string& worldDocument, const std::string& loadin
         addChild(_loadingLayer, 0);
     }
 
-    // The about button (z -2, anchor (0.5, 0) at the bottom centre) and the banner join here.
+    _aboutNode = AboutNode::create();
+    if (_aboutNode != nullptr) {
+        _aboutNode->setDelegate(this);
+        _aboutNode->setAnchor(eng::P2(0.5f, 0.f));
+        _aboutNode->setPosition(eng::Stage::instance()->windowSize().w * 0.5f, 0.f);
+        addChild(_aboutNode, -2);
+    }
+
+    // The banner joins here.
 
     if (SessionManager::instance()->currentSession() == nullptr) {
         startFirstSession();
@@ -475,8 +484,20 @@ void HomeScene::setNewsContent(eng::GraphNode* node, bool scaleToFit) {
 }
 
 void HomeScene::onParallaxDidMove(const eng::P2& position) {
-    // The about button shows or hides here with isNearWorldEnd(position).
-    (void)position;
+    if (_aboutNode == nullptr) {
+        return;
+    }
+    if (isNearWorldEnd(position)) {
+        _aboutNode->show(true);
+    } else {
+        _aboutNode->hide(true);
+    }
+}
+
+void HomeScene::onAboutNodeClick(AboutNode* /*node*/) {
+    ScreenArgs args;
+    args.origin = this;
+    Navigator::sharedNavigator()->open(ScreenId::Credits, args);
 }
 
 bool HomeScene::isNearWorldEnd(const eng::P2& position) const {

@@ -9,6 +9,7 @@
 #include "account/SessionObserver.h"
 #include "app/BaseLayer.h"
 #include "engine/Ptr.h"
+#include "home/AboutNodeDelegate.h"
 #include "home/HomeParallaxDelegate.h"
 #include "home/QuickAccessMenuDelegate.h"
 #include "ui/DraggableLayerDelegate.h"
@@ -17,6 +18,7 @@ namespace eng {
 class PointerListener;
 class SceneRoot;
 }  // namespace eng
+class AboutNode;
 class AutoLoginHandler;
 class DialogLoginHandler;
 class HomeParallax;
@@ -39,7 +41,8 @@ class HomeScene : public BaseLayer,
                   public AutoLoginHandlerDelegate,
                   public PromptLoginDialogDelegate,
                   public DraggableLayerDelegate,
-                  public QuickAccessMenuDelegate {
+                  public QuickAccessMenuDelegate,
+                  public AboutNodeDelegate {
 public:
     // The numbers of the home's features, shared by the hotspots and the quick access menu.
     enum HomeItem {
@@ -111,6 +114,9 @@ public:
     void onDraggableLayerWillHide(DraggableLayer* layer) override;
     void onDraggableLayerDidClose(DraggableLayer* layer) override;
 
+    // --- credits tab --------------------------------------------------------------------------------
+    void onAboutNodeClick(AboutNode* node) override;
+
     // --- other --------------------------------------------------------------------------------------
     // Puts a node on the news board, centred (and scaled to fit when asked); a node that already has a
     // parent is left alone.
@@ -123,6 +129,7 @@ public:
     // --- state, for tests and later features --------------------------------------------------------
     HomeParallax* getParallax() const { return _parallax; }
     QuickAccessMenu* getQuickAccessMenu() const { return _quickAccessMenu; }
+    AboutNode* getAboutNode() const { return _aboutNode; }
     ParallaxLoadingLayer* getLoadingLayer() const { return _loadingLayer; }
     ParallaxSessionLabel* getSessionLabel() const { return _sessionLabel.get(); }
     eng::GraphNode* getNewsBoard() const { return _newsBoard.get(); }
@@ -145,6 +152,7 @@ private:
 
     HomeParallax* _parallax = nullptr;
     QuickAccessMenu* _quickAccessMenu = nullptr;
+    AboutNode* _aboutNode = nullptr;
     ParallaxLoadingLayer* _loadingLayer = nullptr;
     eng::Ptr<ParallaxSessionLabel> _sessionLabel;
     eng::Ptr<ParallaxButtonTrigger> _dailyComicTrigger;

@@ -5,6 +5,7 @@
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
 #include "home/HomeScene.h"
+#include "profile/AboutLayer.h"
 #include "profile/NewsHandler.h"
 
 namespace {
@@ -49,6 +50,10 @@ bool openNews(const ScreenArgs&) {
     return true;
 }
 
+bool openCredits(const ScreenArgs&) {
+    return Navigator::push(AboutLayer::create());
+}
+
 }  // namespace
 
 void AppScreens::install() {
@@ -57,6 +62,7 @@ void AppScreens::install() {
     navigator->registerScreen(ScreenId::Home, &openHome);
     navigator->registerScreen(ScreenId::Login, &openLogin);
     navigator->registerScreen(ScreenId::News, &openNews);
+    navigator->registerScreen(ScreenId::Credits, &openCredits);
 }
 
 HomeScene* AppScreens::home() {
