@@ -14,6 +14,7 @@
 #include "app/LoadingLayer.h"
 #include "app/Navigator.h"
 #include "app/TextureCacheCleaner.h"
+#include "economy/BannerAd.h"
 #include "engine/InputRouter.h"
 #include "engine/PointerListener.h"
 #include "engine/SceneRoot.h"
@@ -154,6 +155,9 @@ HomeScene::HomeScene() {
 }
 
 HomeScene::~HomeScene() {
+    if (_banner) {
+        _banner->setDelegate(nullptr);
+    }
     eng::Stage::instance()->input()->detach(_homeTouchListener.get());
     if (_observing) {
         SessionManager::instance()->removeObserver(this);
@@ -219,7 +223,11 @@ bool HomeScene::init(const std::string& worldDocument, const std::string& loadin
         addChild(_aboutNode, -2);
     }
 
-    // The banner joins here.
+    // The banner enters the scene graph only once it has loaded, on the news board.
+    _banner = BannerAd::create();
+    if (_banner) {
+        _banner->setDelegate(this);
+    }
 
     if (SessionManager::instance()->currentSession() == nullptr) {
         startFirstSession();
@@ -250,10 +258,18 @@ void HomeScene::onExit() {
 
 void HomeScene::onEnterTransitionDidFinish() {
     BaseLayer::onEnterTransitionDidFinish();
+    setBannerVisible(true);
 }
 
 void HomeScene::onExitTransitionDidStart() {
     BaseLayer::onExitTransitionDidStart();
+    setBannerVisible(false);
+}
+
+void HomeScene::setBannerVisible(bool visible) {
+    if (_banner) {
+        _banner->setVisible(visible);
+    }
 }
 
 bool HomeScene::handleBackKeyExit() {
@@ -328,7 +344,9 @@ bool HomeScene::isReady() const {
 }
 
 void HomeScene::onLoadingDismissAnimationFinished() {
-    // The banner's load starts here.
+    if (_banner) {
+        _banner->load();
+    }
     if (_autoLoginRunning) {
         LoadingLayer::show(false, "");
     }
@@ -584,6 +602,7 @@ void HomeScene::quickAccessMenuOnSelectedItem(QuickAccessMenu* menu, QuickAccess
 void HomeScene::onDraggableLayerWillOpen(DraggableLayer* layer) {
     if (layer == _quickAccessMenu) {
         hideRadioLayer(true);
+        setBannerVisible(false);
     }
 }
 
@@ -599,7 +618,31 @@ void HomeScene::onDraggableLayerWillHide(DraggableLayer* layer) {
     }
 }
 
-void HomeScene::onDraggableLayerDidClose(DraggableLayer* /*layer*/) {}
+void HomeScene::onDraggableLayerDidClose(DraggableLayer* layer) {
+    if (layer == _quickAccessMenu) {
+        setBannerVisible(true);
+    }
+}
+
+// --- banner -----------------------------------------------------------------------------------------
+
+void HomeScene::bannerDidLoad(BannerAd* banner) {
+    if (_bannerShown || banner != _banner.get()) {
+        return;
+    }
+    _bannerShown = true;
+    setBannerVisible(true);
+    setNewsContent(_banner.get(), false);
+}
+
+void HomeScene::bannerDidFail(BannerAd* /*banner*/) {
+    _bannerShown = false;
+    setBannerVisible(false);
+}
+
+void HomeScene::bannerClick(BannerAd* /*banner*/) {
+    Analytics::sharedAnalytics()->trackEvent(Analytics::kCategoryAds, Analytics::kActionClick, "home banner");
+}
 
 void HomeScene::jumpToScene(BaseLayer* screen) {
     Navigator::push(screen);
@@ -619,9 +662,13 @@ void HomeScene::onSessionEnded(Session* /*session*/) {
     _sessionLabel->populateWithSession(nullptr);
 }
 
-void HomeScene::onDialogLoginWillShow(DialogLoginHandler* /*handler*/) {}
+void HomeScene::onDialogLoginWillShow(DialogLoginHandler* /*handler*/) {
+    setBannerVisible(false);
+}
 
-void HomeScene::onDialogLoginDismiss(DialogLoginHandler* /*handler*/) {}
+void HomeScene::onDialogLoginDismiss(DialogLoginHandler* /*handler*/) {
+    setBannerVisible(true);
+}
 
 void HomeScene::onDialogLoginFinished(DialogLoginHandler* /*handler*/, bool success) {
     if (success && _profileAfterLogin) {

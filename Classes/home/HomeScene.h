@@ -8,6 +8,7 @@
 #include "account/PromptLoginDialogDelegate.h"
 #include "account/SessionObserver.h"
 #include "app/BaseLayer.h"
+#include "economy/BannerAdDelegate.h"
 #include "engine/Ptr.h"
 #include "home/AboutNodeDelegate.h"
 #include "home/HomeParallaxDelegate.h"
@@ -20,6 +21,7 @@ class SceneRoot;
 }  // namespace eng
 class AboutNode;
 class AutoLoginHandler;
+class BannerAd;
 class DialogLoginHandler;
 class HomeParallax;
 class ParallaxButtonTrigger;
@@ -42,6 +44,7 @@ class HomeScene : public BaseLayer,
                   public PromptLoginDialogDelegate,
                   public DraggableLayerDelegate,
                   public QuickAccessMenuDelegate,
+                  public BannerAdDelegate,
                   public AboutNodeDelegate {
 public:
     // The numbers of the home's features, shared by the hotspots and the quick access menu.
@@ -114,6 +117,11 @@ public:
     void onDraggableLayerWillHide(DraggableLayer* layer) override;
     void onDraggableLayerDidClose(DraggableLayer* layer) override;
 
+    // --- banner -------------------------------------------------------------------------------------
+    void bannerDidLoad(BannerAd* banner) override;
+    void bannerDidFail(BannerAd* banner) override;
+    void bannerClick(BannerAd* banner) override;
+
     // --- credits tab --------------------------------------------------------------------------------
     void onAboutNodeClick(AboutNode* node) override;
 
@@ -130,6 +138,8 @@ public:
     HomeParallax* getParallax() const { return _parallax; }
     QuickAccessMenu* getQuickAccessMenu() const { return _quickAccessMenu; }
     AboutNode* getAboutNode() const { return _aboutNode; }
+    BannerAd* getBanner() const { return _banner.get(); }
+    bool isBannerShown() const { return _bannerShown; }
     ParallaxLoadingLayer* getLoadingLayer() const { return _loadingLayer; }
     ParallaxSessionLabel* getSessionLabel() const { return _sessionLabel.get(); }
     eng::GraphNode* getNewsBoard() const { return _newsBoard.get(); }
@@ -146,6 +156,7 @@ public:
 
 private:
     ParallaxButtonTrigger* newButtonTrigger(int item, bool feedback);
+    void setBannerVisible(bool visible);
     void startFirstSession();
     eng::GraphNode* dailyComicCaption(old::LHSprite* placeholder);
     eng::GraphNode* newsBoardFor(old::LHSprite* placeholder, ParallaxTrigger** trigger);
@@ -159,6 +170,7 @@ private:
     eng::Ptr<ParallaxButtonTrigger> _minigamesTrigger;
     eng::Ptr<ParallaxButtonTrigger> _houseTrigger;
     eng::Ptr<eng::GraphNode> _newsBoard;
+    eng::Ptr<BannerAd> _banner;
     std::unique_ptr<DialogLoginHandler> _dialogLoginHandler;
     std::unique_ptr<AutoLoginHandler> _autoLoginHandler;
     bool _profileAfterLogin = false;

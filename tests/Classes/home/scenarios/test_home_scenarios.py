@@ -46,6 +46,13 @@ class StandIn:
             raise RuntimeError("the stand-in did not start: " + line)
         self.port = int(line.split()[1])
 
+    def control(self, call, body):
+        import urllib.request
+        request = urllib.request.Request("http://127.0.0.1:%d/__control/%s" % (self.port, call),
+                                         data=json.dumps(body).encode("utf-8"), method="POST")
+        with urllib.request.urlopen(request, timeout=10) as r:
+            return json.load(r)
+
     def requests(self):
         import urllib.request
         with urllib.request.urlopen("http://127.0.0.1:%d/__control/requests" % self.port, timeout=10) as r:
@@ -62,6 +69,8 @@ class HomeScenarioTest(unittest.TestCase):
         self.folder_holder = tempfile.TemporaryDirectory()
         self.folder = self.folder_holder.name
         self.standin = StandIn(self.folder)
+        # No news: their pictures would open over the hub at the first start.
+        self.standin.control("news", [])
 
     def tearDown(self):
         self.standin.stop()
