@@ -88,6 +88,11 @@ def deployment_settings(base, config):
         "blogUrl": web + "/blog",
         "blogUrlBr": web + "/blog-br",
         "devServerEnvironment": base + "/es/api",
+        # Made-up placements of the desktop host's house banner.
+        "bigBannerPlacementId": "00000000000000b1",
+        "mediumBannerPlacementId": "00000000000000a2",
+        "smallBannerPlacementId": "00000000000000c3",
+        "xSmallBannerPlacementId": "00000000000000d4",
         "devMMOEnvironment": base + "/mmo",
     }
 
