@@ -85,6 +85,10 @@ void HostViewPainter::rebuild(const std::vector<DesktopOverlayItem>& items) {
     const float sy = frame.h > 0.f ? window.h / frame.h : 1.f;
     GraphNode* root = GraphNode::create();
     for (const DesktopOverlayItem& item : items) {
+        // A view the app has not placed yet covers nothing.
+        if (item.width <= 0 || item.height <= 0) {
+            continue;
+        }
         const P2 origin(item.x * sx, (frame.h - item.y - item.height) * sy);
         const P2 corner = origin + P2(item.width * sx, item.height * sy);
         if (item.kind == "banner") {
