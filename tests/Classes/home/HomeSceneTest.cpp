@@ -21,6 +21,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/ImageNode.h"
 #include "engine/render/Renderer.h"
+#include "home/AboutNode.h"
 #include "home/HomeParallax.h"
 #include "home/HomeScene.h"
 #include "home/ParallaxButtonTrigger.h"
@@ -436,6 +437,32 @@ TEST_F(HomeSceneTest, TheQuickAccessMenuOpensThroughTheNavigatorWithTheHotspotsC
     if (!channel.empty()) {
         EXPECT_EQ(events, (std::vector<std::string>{"browsers|click|" + channel}));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HomeSceneTest, TheCreditsTabShowsNearTheWorldsRightEndAndOpensTheCreditsByIdentifier) {
+    int credits = 0;
+    Navigator::sharedNavigator()->registerScreen(ScreenId::Credits, [&credits](const ScreenArgs&) {
+        ++credits;
+        return true;
+    });
+    makeHome();
+    loadWorld();
+    loop.seconds(2.5);
+    AboutNode* tab = home->getAboutNode();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_FALSE(tab->isShown());
+    const float window = eng::Stage::instance()->windowSize().w;
+    const float total = home->getParallax()->getParallaxTotalWidth();
+    home->onParallaxDidMove(eng::P2(-(total - window - 199.f), 0.f));
+    EXPECT_TRUE(tab->isShown());
+    home->onParallaxDidMove(eng::P2(-(total - window - 201.f), 0.f));
+    EXPECT_FALSE(tab->isShown());
+    home->onAboutNodeClick(tab);
+    EXPECT_EQ(credits, 1);
 }
 
 }  // namespace
