@@ -140,13 +140,6 @@ bool ServiceStandIn::fault(const Json::Value& spec) {
                    Json::writeString(writer, spec), nullptr);
 }
 
-bool ServiceStandIn::setNews(const Json::Value& items) {
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    return control(base() + "/__control/news", httphelper::Request::kMethodPost, Json::writeString(writer, items),
-                   nullptr);
-}
-
 bool ServiceStandIn::reset() {
     return control(base() + "/__control/reset", httphelper::Request::kMethodPost, "{}", nullptr);
 }

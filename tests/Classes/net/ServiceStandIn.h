@@ -24,8 +24,6 @@ public:
     // The control interface.
     bool fault(const Json::Value& spec);
     bool reset();
-    // Replaces the news list (novedades.json format); reset() brings the stand-in's own back.
-    bool setNews(const Json::Value& items);
     // The requests received so far, oldest first; null on failure.
     Json::Value requests();
     // The last received request whose path starts with `pathPrefix`; null when none.
