@@ -31,11 +31,11 @@ class QuickAccessMenu;
 
 // The app's hub and the root of the scene stack: the scrolling home world with its hotspots, the
 // loading screen that covers the world until it has loaded and slid in, the session label on the world's
-// sign, and the first session of the run (automatic log-in of the last user, or the anonymous session).
+// sign, the pull-down quick access menu, the banner on the news board once it has loaded, the credits tab
+// near the world's right end, and the first session of the run (automatic log-in of the last user, or the
+// anonymous session). The news check and the credits live above the home: it reaches them by identifier.
 //
-// Later features hook in here: the radio panel (hideRadioLayer), the banner (placed on the news board by
-// setNewsContent), the about button (shown near the world's right end, see isNearWorldEnd) and the news check
-// at the start of the world's load.
+// The radio panel hooks in at hideRadioLayer when it lands.
 class HomeScene : public BaseLayer,
                   public HomeParallaxDelegate,
                   public SessionObserver,
