@@ -2,7 +2,7 @@
 """Stand-in of the online service on loopback, for the desktop runner and the tests.
 
     python3 service/tarvelo_service.py --port 0 --data DIR [--config settings.json]
-                                       [--write-settings FILE] [--no-stdin-watch]
+                                       [--write-settings FILE] [--no-stdin-watch] [--no-news]
 
 Prints "LISTENING <port>" once it accepts connections, and stops on SIGTERM, SIGINT or when its
 standard input reaches end of file (unless --no-stdin-watch).
@@ -89,6 +89,11 @@ def deployment_settings(base, config):
         "blogUrl": web + "/blog",
         "blogUrlBr": web + "/blog-br",
         "devServerEnvironment": base + "/es/api",
+        # Made-up placements of the desktop host's house banner.
+        "bigBannerPlacementId": "00000000000000b1",
+        "mediumBannerPlacementId": "00000000000000a2",
+        "smallBannerPlacementId": "00000000000000c3",
+        "xSmallBannerPlacementId": "00000000000000d4",
         "devMMOEnvironment": base + "/mmo",
     }
 
@@ -110,13 +115,15 @@ def main(argv=None):
     parser.add_argument("--write-settings", metavar="FILE", help="write deployment settings for this instance")
     parser.add_argument("--no-stdin-watch", action="store_true", help="do not stop when stdin reaches EOF")
     parser.add_argument("--verbose", action="store_true", help="log each request to stderr")
+    parser.add_argument("--no-news", action="store_true",
+                        help="an empty news list (also after a reset), so no announcement opens over the hub")
     args = parser.parse_args(argv)
     if not 0 <= args.port <= 65535:
         parser.error("--port must be between 0 and 65535")
 
     config = load_config(args.config)
     store = Store(args.data)
-    control = Control()
+    control = Control(news=not args.no_news)
     server = StandinServer(("127.0.0.1", args.port), StandinHandler)
     port = server.server_address[1]
     base = "http://127.0.0.1:%d" % port
@@ -125,6 +132,7 @@ def main(argv=None):
     server.verbose = args.verbose
     server.router = Router(store, config["accessKeyId"], config["signingSecret"], base,
                            config["geoipCountryCode"])
+    server.router.control = control
     if args.write_settings:
         write_settings(args.write_settings, deployment_settings(base, config))
 

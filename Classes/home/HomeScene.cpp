@@ -16,17 +16,20 @@
 #include "app/Navigator.h"
 #include "app/RadioPanel.h"
 #include "app/TextureCacheCleaner.h"
+#include "economy/BannerAd.h"
 #include "engine/InputRouter.h"
 #include "engine/PointerListener.h"
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
 #include "engine/render/ImageNode.h"
 #include "engine/render/TextNode.h"
+#include "home/AboutNode.h"
 #include "home/HomeParallax.h"
 #include "home/ParallaxAnimationTrigger.h"
 #include "home/ParallaxButtonTrigger.h"
 #include "home/ParallaxLoadingLayer.h"
 #include "home/ParallaxSessionLabel.h"
+#include "home/QuickAccessMenu.h"
 #include "host/Analytics.h"
 #include "i18n/Localization.h"
 #include "scenekit/LHSettings.h"
@@ -46,6 +49,9 @@ enum HomeFeature {
     kFeatureRadio = 6,
     kFeatureDailyComic = 7,
     kFeatureRocaflin = 8,
+    kFeatureWebRocaflin = 9,
+    kFeatureWebChannel = 10,
+    kFeatureWebPlaylist = 11,
     kFeatureSecondPlaylist = 13,
     kFeatureVideos = 14,
     kFeatureMusicVideos = 15,
@@ -69,13 +75,39 @@ struct WebItem {
     int item;
     int feature;
     int urlId;
+    bool tracked;  // sends ("browsers", "click", address)
 };
 const WebItem kWebItems[] = {
-    {HomeScene::kItemMusicVideos, kFeatureMusicVideos, 1},
-    {HomeScene::kItemVideos, kFeatureVideos, 2},
-    {HomeScene::kItemSecondPlaylist, kFeatureSecondPlaylist, 4},
-    {HomeScene::kItemCinema, kFeatureCinema, 5},
-    {HomeScene::kItemRocaflin, kFeatureRocaflin, 6},
+    {HomeScene::kItemMusicVideos, kFeatureMusicVideos, 1, true},
+    {HomeScene::kItemVideos, kFeatureVideos, 2, true},
+    {HomeScene::kItemSecondPlaylist, kFeatureSecondPlaylist, 4, true},
+    {HomeScene::kItemCinema, kFeatureCinema, 5, false},
+    {HomeScene::kItemRocaflin, kFeatureRocaflin, 6, false},
+};
+
+// The quick access menu's launchers: a home item, or a web page of its own behind its own check.
+struct MenuLauncher {
+    int tag;
+    int item;     // 0 when it is not a home item
+    int feature;  // web launchers
+    int urlId;    // web launchers
+    ScreenId screen;
+};
+const MenuLauncher kMenuLaunchers[] = {
+    {QuickAccessMenu::kTagProfile, 0, 0, 0, ScreenId::Profile},
+    {QuickAccessMenu::kTagFriends, 0, 0, 0, ScreenId::Friends},
+    {QuickAccessMenu::kTagCatalogue, 0, 0, 0, ScreenId::Catalogue},
+    {QuickAccessMenu::kTagWebChannel, 0, kFeatureWebChannel, 10, ScreenId::WebPage},
+    {QuickAccessMenu::kTagWebPlaylist, 0, kFeatureWebPlaylist, 11, ScreenId::WebPage},
+    {QuickAccessMenu::kTagMusicVideos, HomeScene::kItemMusicVideos, 0, 0, ScreenId::WebPage},
+    {QuickAccessMenu::kTagSecondPlaylist, HomeScene::kItemSecondPlaylist, 0, 0, ScreenId::WebPage},
+    {QuickAccessMenu::kTagVideos, HomeScene::kItemVideos, 0, 0, ScreenId::WebPage},
+    {QuickAccessMenu::kTagWebRocaflin, 0, kFeatureWebRocaflin, 12, ScreenId::WebPage},
+    {QuickAccessMenu::kTagRocaflin, HomeScene::kItemRocaflin, 0, 0, ScreenId::WebPage},
+    {QuickAccessMenu::kTagTools, HomeScene::kItemTools, 0, 0, ScreenId::Tools},
+    {QuickAccessMenu::kTagMinigames, HomeScene::kItemMinigames, 0, 0, ScreenId::Minigames},
+    {QuickAccessMenu::kTagComicsGallery, HomeScene::kItemComicsGallery, 0, 0, ScreenId::ComicsGallery},
+    {QuickAccessMenu::kTagDailyComic, HomeScene::kItemDailyComic, 0, 0, ScreenId::DailyComic},
 };
 
 const char* const kAnimationSprites[] = {"pine_animation",  "fish_animation",       "pellin_animation",
@@ -125,6 +157,9 @@ HomeScene::HomeScene() {
 }
 
 HomeScene::~HomeScene() {
+    if (_banner) {
+        _banner->setDelegate(nullptr);
+    }
     eng::Stage::instance()->input()->detach(_homeTouchListener.get());
     if (_observing) {
         SessionManager::instance()->removeObserver(this);
@@ -161,7 +196,15 @@ bool HomeScene::init(const std::string& worldDocument, const std::string& loadin
     SessionManager::instance()->addObserver(this);
     _observing = true;
 
-    // The quick access menu takes its place here: anchor (0, 0), x 0, z 0, below the loading layer.
+    _quickAccessMenu = QuickAccessMenu::create();
+    if (_quickAccessMenu == nullptr) {
+        return false;
+    }
+    _quickAccessMenu->setAnchor(eng::P2(0.f, 0.f));
+    _quickAccessMenu->setPositionX(0.f);
+    _quickAccessMenu->setDelegate(this);
+    _quickAccessMenu->setMenuDelegate(this);
+    addChild(_quickAccessMenu, 0);
 
     _parallax = HomeParallax::create(this, worldDocument);
     if (_parallax == nullptr) {
@@ -174,7 +217,19 @@ bool HomeScene::init(const std::string& worldDocument, const std::string& loadin
         addChild(_loadingLayer, 0);
     }
 
-    // The about button (z -2, anchor (0.5, 0) at the bottom centre) and the banner join here.
+    _aboutNode = AboutNode::create();
+    if (_aboutNode != nullptr) {
+        _aboutNode->setDelegate(this);
+        _aboutNode->setAnchor(eng::P2(0.5f, 0.f));
+        _aboutNode->setPosition(eng::Stage::instance()->windowSize().w * 0.5f, 0.f);
+        addChild(_aboutNode, -2);
+    }
+
+    // The banner enters the scene graph only once it has loaded, on the news board.
+    _banner = BannerAd::create();
+    if (_banner) {
+        _banner->setDelegate(this);
+    }
 
     if (SessionManager::instance()->currentSession() == nullptr) {
         startFirstSession();
@@ -193,6 +248,9 @@ void HomeScene::startFirstSession() {
 
 void HomeScene::onEnter() {
     BaseLayer::onEnter();
+    if (_quickAccessMenu != nullptr && _quickAccessMenu->isOpen()) {
+        hideRadioLayer(true);
+    }
 }
 
 void HomeScene::onExit() {
@@ -202,10 +260,18 @@ void HomeScene::onExit() {
 
 void HomeScene::onEnterTransitionDidFinish() {
     BaseLayer::onEnterTransitionDidFinish();
+    setBannerVisible(true);
 }
 
 void HomeScene::onExitTransitionDidStart() {
     BaseLayer::onExitTransitionDidStart();
+    setBannerVisible(false);
+}
+
+void HomeScene::setBannerVisible(bool visible) {
+    if (_banner) {
+        _banner->setVisible(visible);
+    }
 }
 
 bool HomeScene::handleBackKeyExit() {
@@ -229,11 +295,13 @@ void HomeScene::nativeAppExit() {
 void HomeScene::onParallaxBeginLoad() {
     TextureCacheCleaner::sharedCleaner()->disable();
     hideRadioLayer(true);
+    _quickAccessMenu->setVisible(false);
     _homeTouchListener->setEnabled(false);
     if (_parallax != nullptr) {
         _parallax->getTouchListener()->setEnabled(false);
     }
-    // The news check starts here.
+    // The news handler lives above the home; its identifier runs the check.
+    Navigator::sharedNavigator()->open(ScreenId::News);
 }
 
 void HomeScene::onParallaxProgressLoad(float progress) {
@@ -266,6 +334,7 @@ void HomeScene::dismissLoadingAnimation(float dt) {
         _loadingLayer = nullptr;
     }
     hideRadioLayer(false);
+    _quickAccessMenu->setVisible(true);
     _homeTouchListener->setEnabled(true);
     _parallax->getTouchListener()->setEnabled(true);
     onLoadingDismissAnimationFinished();
@@ -277,7 +346,9 @@ bool HomeScene::isReady() const {
 }
 
 void HomeScene::onLoadingDismissAnimationFinished() {
-    // The banner's load starts here.
+    if (_banner) {
+        _banner->load();
+    }
     if (_autoLoginRunning) {
         LoadingLayer::show(false, "");
     }
@@ -433,8 +504,20 @@ void HomeScene::setNewsContent(eng::GraphNode* node, bool scaleToFit) {
 }
 
 void HomeScene::onParallaxDidMove(const eng::P2& position) {
-    // The about button shows or hides here with isNearWorldEnd(position).
-    (void)position;
+    if (_aboutNode == nullptr) {
+        return;
+    }
+    if (isNearWorldEnd(position)) {
+        _aboutNode->show(true);
+    } else {
+        _aboutNode->hide(true);
+    }
+}
+
+void HomeScene::onAboutNodeClick(AboutNode* /*node*/) {
+    ScreenArgs args;
+    args.origin = this;
+    Navigator::sharedNavigator()->open(ScreenId::Credits, args);
 }
 
 bool HomeScene::isNearWorldEnd(const eng::P2& position) const {
@@ -456,6 +539,10 @@ void HomeScene::onSelectParallaxItem(int item) {
         if (web.item == item) {
             args.accessFeature = web.feature;
             args.url = URLsManager::sharedURLsManager()->getURL(web.urlId);
+            if (web.tracked && !args.url.empty()) {
+                Analytics::sharedAnalytics()->trackEvent(Analytics::kCategoryBrowsers,
+                                                         Analytics::kActionClick, args.url);
+            }
             navigator->open(ScreenId::WebPage, args);
             return;
         }
@@ -491,6 +578,80 @@ void HomeScene::onSelectParallaxItem(int item) {
 
 void HomeScene::onPlayedParallaxAnimation(int /*animation*/) {}
 
+// --- quick access menu ------------------------------------------------------------------------------
+
+void HomeScene::quickAccessMenuOnSelectedItem(QuickAccessMenu* menu, QuickAccessMenuItem item) {
+    for (const MenuLauncher& launcher : kMenuLaunchers) {
+        if (launcher.tag != item) {
+            continue;
+        }
+        if (launcher.item != 0) {
+            onSelectParallaxItem(launcher.item);
+        } else {
+            ScreenArgs args;
+            args.origin = this;
+            if (launcher.screen == ScreenId::WebPage) {
+                args.accessFeature = launcher.feature;
+                args.url = URLsManager::sharedURLsManager()->getURL(launcher.urlId);
+                if (!args.url.empty()) {
+                    Analytics::sharedAnalytics()->trackEvent(Analytics::kCategoryBrowsers,
+                                                             Analytics::kActionClick, args.url);
+                }
+            }
+            Navigator::sharedNavigator()->open(launcher.screen, args);
+        }
+        break;
+    }
+    if (menu != nullptr) {
+        menu->close(true);
+    }
+}
+
+void HomeScene::onDraggableLayerWillOpen(DraggableLayer* layer) {
+    if (layer == _quickAccessMenu) {
+        hideRadioLayer(true);
+        setBannerVisible(false);
+    }
+}
+
+void HomeScene::onDraggableLayerWillClose(DraggableLayer* layer) {
+    if (layer == _quickAccessMenu) {
+        hideRadioLayer(false);
+    }
+}
+
+void HomeScene::onDraggableLayerWillHide(DraggableLayer* layer) {
+    if (layer == _quickAccessMenu) {
+        hideRadioLayer(false);
+    }
+}
+
+void HomeScene::onDraggableLayerDidClose(DraggableLayer* layer) {
+    if (layer == _quickAccessMenu) {
+        setBannerVisible(true);
+    }
+}
+
+// --- banner -----------------------------------------------------------------------------------------
+
+void HomeScene::bannerDidLoad(BannerAd* banner) {
+    if (_bannerShown || banner != _banner.get()) {
+        return;
+    }
+    _bannerShown = true;
+    setBannerVisible(true);
+    setNewsContent(_banner.get(), false);
+}
+
+void HomeScene::bannerDidFail(BannerAd* /*banner*/) {
+    _bannerShown = false;
+    setBannerVisible(false);
+}
+
+void HomeScene::bannerClick(BannerAd* /*banner*/) {
+    Analytics::sharedAnalytics()->trackEvent(Analytics::kCategoryAds, Analytics::kActionClick, "home banner");
+}
+
 void HomeScene::jumpToScene(BaseLayer* screen) {
     Navigator::push(screen);
 }
@@ -511,9 +672,13 @@ void HomeScene::onSessionEnded(Session* /*session*/) {
     _sessionLabel->populateWithSession(nullptr);
 }
 
-void HomeScene::onDialogLoginWillShow(DialogLoginHandler* /*handler*/) {}
+void HomeScene::onDialogLoginWillShow(DialogLoginHandler* /*handler*/) {
+    setBannerVisible(false);
+}
 
-void HomeScene::onDialogLoginDismiss(DialogLoginHandler* /*handler*/) {}
+void HomeScene::onDialogLoginDismiss(DialogLoginHandler* /*handler*/) {
+    setBannerVisible(true);
+}
 
 void HomeScene::onDialogLoginFinished(DialogLoginHandler* /*handler*/, bool success) {
     if (success && _profileAfterLogin) {

@@ -8,33 +8,44 @@
 #include "account/PromptLoginDialogDelegate.h"
 #include "account/SessionObserver.h"
 #include "app/BaseLayer.h"
+#include "economy/BannerAdDelegate.h"
 #include "engine/Ptr.h"
+#include "home/AboutNodeDelegate.h"
 #include "home/HomeParallaxDelegate.h"
+#include "home/QuickAccessMenuDelegate.h"
+#include "ui/DraggableLayerDelegate.h"
 
 namespace eng {
 class PointerListener;
 class SceneRoot;
 }  // namespace eng
+class AboutNode;
 class AutoLoginHandler;
+class BannerAd;
 class DialogLoginHandler;
 class HomeParallax;
 class ParallaxButtonTrigger;
 class ParallaxLoadingLayer;
 class ParallaxSessionLabel;
+class QuickAccessMenu;
 
 // The app's hub and the root of the scene stack: the scrolling home world with its hotspots, the
 // loading screen that covers the world until it has loaded and slid in, the session label on the world's
-// sign, and the first session of the run (automatic log-in of the last user, or the anonymous session).
+// sign, the pull-down quick access menu, the banner on the news board once it has loaded, the credits tab
+// near the world's right end, and the first session of the run (automatic log-in of the last user, or the
+// anonymous session). The news check and the credits live above the home: it reaches them by identifier.
 //
-// Later features hook in here: the quick access menu (a child at z 0 below the loading layer), the radio
-// panel (hideRadioLayer), the banner (placed on the news board by setNewsContent), the about button (shown
-// near the world's right end, see isNearWorldEnd) and the news check at the start of the world's load.
+// The radio panel hooks in at hideRadioLayer when it lands.
 class HomeScene : public BaseLayer,
                   public HomeParallaxDelegate,
                   public SessionObserver,
                   public DialogLoginHandlerDelegate,
                   public AutoLoginHandlerDelegate,
-                  public PromptLoginDialogDelegate {
+                  public PromptLoginDialogDelegate,
+                  public DraggableLayerDelegate,
+                  public QuickAccessMenuDelegate,
+                  public BannerAdDelegate,
+                  public AboutNodeDelegate {
 public:
     // The numbers of the home's features, shared by the hotspots and the quick access menu.
     enum HomeItem {
@@ -99,6 +110,21 @@ public:
     // next frame, without the profile after it. Answers true (the prompt closes).
     bool onPromptLoginDialogClickLogin(PromptLoginDialog* dialog) override;
 
+    // --- quick access menu --------------------------------------------------------------------------
+    void quickAccessMenuOnSelectedItem(QuickAccessMenu* menu, QuickAccessMenuItem item) override;
+    void onDraggableLayerWillOpen(DraggableLayer* layer) override;
+    void onDraggableLayerWillClose(DraggableLayer* layer) override;
+    void onDraggableLayerWillHide(DraggableLayer* layer) override;
+    void onDraggableLayerDidClose(DraggableLayer* layer) override;
+
+    // --- banner -------------------------------------------------------------------------------------
+    void bannerDidLoad(BannerAd* banner) override;
+    void bannerDidFail(BannerAd* banner) override;
+    void bannerClick(BannerAd* banner) override;
+
+    // --- credits tab --------------------------------------------------------------------------------
+    void onAboutNodeClick(AboutNode* node) override;
+
     // --- other --------------------------------------------------------------------------------------
     // Puts a node on the news board, centred (and scaled to fit when asked); a node that already has a
     // parent is left alone.
@@ -110,6 +136,10 @@ public:
 
     // --- state, for tests and later features --------------------------------------------------------
     HomeParallax* getParallax() const { return _parallax; }
+    QuickAccessMenu* getQuickAccessMenu() const { return _quickAccessMenu; }
+    AboutNode* getAboutNode() const { return _aboutNode; }
+    BannerAd* getBanner() const { return _banner.get(); }
+    bool isBannerShown() const { return _bannerShown; }
     ParallaxLoadingLayer* getLoadingLayer() const { return _loadingLayer; }
     ParallaxSessionLabel* getSessionLabel() const { return _sessionLabel.get(); }
     eng::GraphNode* getNewsBoard() const { return _newsBoard.get(); }
@@ -126,17 +156,21 @@ public:
 
 private:
     ParallaxButtonTrigger* newButtonTrigger(int item, bool feedback);
+    void setBannerVisible(bool visible);
     void startFirstSession();
     eng::GraphNode* dailyComicCaption(old::LHSprite* placeholder);
     eng::GraphNode* newsBoardFor(old::LHSprite* placeholder, ParallaxTrigger** trigger);
 
     HomeParallax* _parallax = nullptr;
+    QuickAccessMenu* _quickAccessMenu = nullptr;
+    AboutNode* _aboutNode = nullptr;
     ParallaxLoadingLayer* _loadingLayer = nullptr;
     eng::Ptr<ParallaxSessionLabel> _sessionLabel;
     eng::Ptr<ParallaxButtonTrigger> _dailyComicTrigger;
     eng::Ptr<ParallaxButtonTrigger> _minigamesTrigger;
     eng::Ptr<ParallaxButtonTrigger> _houseTrigger;
     eng::Ptr<eng::GraphNode> _newsBoard;
+    eng::Ptr<BannerAd> _banner;
     std::unique_ptr<DialogLoginHandler> _dialogLoginHandler;
     std::unique_ptr<AutoLoginHandler> _autoLoginHandler;
     bool _profileAfterLogin = false;

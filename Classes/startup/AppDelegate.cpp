@@ -14,6 +14,7 @@
 #include "host/HostActivity.h"
 #include "i18n/Localization.h"
 #include "net/ConnectionMonitor.h"
+#include "profile/DebugLayer.h"
 #include "service/ServiceEnvironment.h"
 #include "startup/AppScreens.h"
 #include "startup/LaunchLayer.h"
@@ -54,6 +55,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     AppVersion::handleVersionChange();
 
     FrameServices::installOverlay();
+    DebugLayer::install();
     AccountDialogsPresenter::install();
     AppScreens::install();
     stage->runFirst(LaunchLayer::scene());

@@ -9,6 +9,8 @@
 #include "engine/Stage.h"
 #include "home/HomeScene.h"
 #include "media/RadioLayer.h"
+#include "profile/AboutLayer.h"
+#include "profile/NewsHandler.h"
 #include "profile/ProfileScene.h"
 #include "profile/SettingsDialog.h"
 #include "social/FriendsScene.h"
@@ -116,6 +118,16 @@ bool openRadio(const ScreenArgs&) {
     return true;
 }
 
+// The news check: new announcement pictures show over whatever runs when they have arrived.
+bool openNews(const ScreenArgs&) {
+    NewsHandler::getInstance()->handle();
+    return true;
+}
+
+bool openCredits(const ScreenArgs&) {
+    return Navigator::push(AboutLayer::create());
+}
+
 }  // namespace
 
 void AppScreens::installRadioPanel() {
@@ -145,6 +157,8 @@ void AppScreens::install() {
     navigator->registerScreen(ScreenId::Tools, &openTools);
     navigator->registerScreen(ScreenId::Radio, &openRadio);
     installRadioPanel();
+    navigator->registerScreen(ScreenId::News, &openNews);
+    navigator->registerScreen(ScreenId::Credits, &openCredits);
 }
 
 HomeScene* AppScreens::home() {

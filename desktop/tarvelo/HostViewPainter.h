@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Geometry.h"
 #include "engine/Ptr.h"
 #include "host/desktop/DesktopHost.h"
 
@@ -10,8 +11,8 @@ class GraphNode;
 class Renderer;
 }  // namespace eng
 
-// Draws the desktop host's stand-ins for its device views (the banner rectangle, web view frames with
-// their address and load state) above the stage, in window pixels. The nodes are rebuilt only when the
+// Draws the desktop host's stand-ins for its device views (a house ad in the banner's frame, web view frames
+// with their address and load state) above the stage, in window pixels. The nodes are rebuilt only when the
 // host's list of shown views changes.
 class HostViewPainter {
 public:
@@ -21,6 +22,8 @@ public:
 
 private:
     void rebuild(const std::vector<DesktopOverlayItem>& items);
+    static eng::GraphNode* houseBanner(const DesktopOverlayItem& item, const eng::P2& origin,
+                                       const eng::P2& corner, float sx, float sy);
 
     std::vector<DesktopOverlayItem> items_;
     eng::Ptr<eng::GraphNode> root_;

@@ -68,11 +68,36 @@ class Control:
     # A long desktop session must not grow without end; tests reset long before this.
     MAX_LOGGED = 20000
 
-    def __init__(self):
+    def __init__(self, news=True):
         self._lock = threading.Lock()
         self._faults = []
         self._requests = []
         self._release = threading.Event()
+        # None: the stand-in's own list; [] (started with --no-news): no news until a test sets some.
+        self._default_news = None if news else []
+        self._news = self._default_news
+
+    def set_news(self, items):
+        """Replaces the news list with `items`, parsed as the app reads it: [{"news_id", "image": {"sd", "hd"}}]."""
+        if not isinstance(items, list):
+            raise ControlError("the news list must be a JSON array")
+        news = []
+        for item in items:
+            image = item.get("image") if isinstance(item, dict) else None
+            if (not isinstance(image, dict) or not isinstance(item.get("news_id"), (str, int))
+                    or isinstance(item.get("news_id"), bool) or not isinstance(image.get("sd"), str)
+                    or not isinstance(image.get("hd"), str)):
+                raise ControlError("each news item needs news_id and image.sd / image.hd texts")
+            for name in (image["sd"], image["hd"]):
+                if "/" in name or not name.endswith(".png") or len(name) > 100:
+                    raise ControlError("a news picture is a plain .png name: " + name)
+            news.append((str(item["news_id"]), image["sd"], image["hd"]))
+        with self._lock:
+            self._news = news
+
+    def news(self, default):
+        with self._lock:
+            return list(default) if self._news is None else list(self._news)
 
     def add_fault(self, spec):
         fault = Fault(spec)
@@ -116,6 +141,7 @@ class Control:
         with self._lock:
             self._faults = []
             self._requests = []
+            self._news = self._default_news
             released, self._release = self._release, threading.Event()
         released.set()
 

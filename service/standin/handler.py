@@ -287,6 +287,13 @@ class StandinHandler(http.server.BaseHTTPRequestHandler):
                 except RadioError as error:
                     return error_response(400, str(error))
                 return json_response({"ok": True})
+            if path == "/__control/news" and method == "POST":
+                try:
+                    items = json.loads(body.decode("utf-8"))
+                except (UnicodeDecodeError, ValueError):
+                    return error_response(400, "the news list must be JSON")
+                control.set_news(items)
+                return json_response({"ok": True})
             if path == "/__control/reset" and method == "POST":
                 self.server.radio.set_state("playing")
                 control.reset()
@@ -305,6 +312,7 @@ class Router:
         self.secret = secret
         self.base = base_url
         self.country_code = country_code
+        self.control = None  # the control interface, when the news list may be changed
 
     def route(self, method, target, headers, body):
         split = urllib.parse.urlsplit(target)
@@ -531,10 +539,11 @@ class Router:
         return Response(200, pictures.picture_for(rest, size, size), "image/png")
 
     def _news(self, rest):
+        news = self.control.news(pages.NEWS) if self.control is not None else pages.NEWS
         if rest == "novedades.json":
-            return Response(200, pages.news_list(), _JSON)
+            return Response(200, pages.news_list(news), _JSON)
         news_id, _, name = rest.partition("/")
-        if (news_id, name) in pages.news_picture_names():
+        if (news_id, name) in pages.news_picture_names(news):
             return Response(200, pictures.picture_for("news/" + rest, 48, 36), "image/png")
         raise HttpError(404, "no such news picture")
 

@@ -21,13 +21,13 @@ def newspaper_page(base, day=None):
 NEWS = [("7", "novedad7.png", "novedad7@2x.png"), ("12", "novedad12.png", "novedad12@2x.png")]
 
 
-def news_list():
-    items = [{"news_id": news_id, "image": {"sd": sd, "hd": hd}} for news_id, sd, hd in NEWS]
+def news_list(news=NEWS):
+    items = [{"news_id": news_id, "image": {"sd": sd, "hd": hd}} for news_id, sd, hd in news]
     return json.dumps(items, separators=(",", ":")).encode("utf-8")
 
 
-def news_picture_names():
-    return {(news_id, name) for news_id, sd, hd in NEWS for name in (sd, hd)}
+def news_picture_names(news=NEWS):
+    return {(news_id, name) for news_id, sd, hd in news for name in (sd, hd)}
 
 
 MMO_SCREENS = {"MMO": "Mundo", "Home": "Casa", "Profile": "Editor de avatar", "AvatarCard": "Tarjeta de avatar"}

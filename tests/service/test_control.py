@@ -91,6 +91,27 @@ class FaultTest(StandinTestCase):
         self.assertEqual(self.standin.request("GET", "/es/api/catalogs/app")[0], 200)
 
 
+class NewsControlTest(StandinTestCase):
+    def test_the_news_list_can_be_replaced_and_a_reset_brings_the_own_list_back(self):
+        news = [{"news_id": 15, "image": {"sd": "n15.png", "hd": "n15@2x.png"}}]
+        self.assertEqual(self.standin.control("POST", "news", news)[0], 200)
+        for prefix in ("/news/", "/news/latam/", "/news/br/"):
+            status, _, data = self.standin.request("GET", prefix + "novedades.json")
+            self.assertEqual((status, json.loads(data)),
+                             (200, [{"news_id": "15", "image": {"sd": "n15.png", "hd": "n15@2x.png"}}]))
+        self.assertEqual(self.standin.request("GET", "/news/latam/15/n15.png")[0], 200)
+        self.assertEqual(self.standin.request("GET", "/news/7/novedad7.png")[0], 404)
+        self.standin.control("POST", "reset")
+        self.assertEqual([item["news_id"] for item in json.loads(self.standin.request("GET", "/news/novedades.json")[2])],
+                         ["7", "12"])
+
+    def test_a_malformed_news_list_is_refused_and_changes_nothing(self):
+        for bad in ({"news_id": "1"}, [{"news_id": "1", "image": {"sd": "a.png"}}],
+                    [{"news_id": "1", "image": {"sd": "../x.png", "hd": "b.png"}}], [7]):
+            self.assertEqual(self.standin.control("POST", "news", bad)[0], 400, bad)
+        self.assertEqual(len(json.loads(self.standin.request("GET", "/news/novedades.json")[2])), 2)
+
+
 class RequestLogTest(StandinTestCase):
     def test_log_keeps_exact_bytes_in_wire_order(self):
         raw = (b"PUT /es/api/messages/mark_read?access_token=tokX&id=42 HTTP/1.1\r\n"

@@ -18,19 +18,23 @@
 #include "app/LoadingLayer.h"
 #include "app/Navigator.h"
 #include "app/RadioPanel.h"
+#include "economy/BannerAd.h"
 #include "engine/PointerListener.h"
 #include "engine/SceneRoot.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/ImageNode.h"
 #include "engine/render/Renderer.h"
+#include "home/AboutNode.h"
 #include "home/HomeParallax.h"
 #include "home/HomeScene.h"
 #include "home/ParallaxButtonTrigger.h"
 #include "home/ParallaxLoadingLayer.h"
 #include "home/ParallaxSessionLabel.h"
+#include "home/QuickAccessMenu.h"
 #include "scenedoc/CustomLHLoader.h"
 #include "scenekit/DocParallax.h"
 #include "scenekit/LHSprite.h"
+#include "service/URLsManager.h"
 #include "startup/AppScreens.h"
 #include "storage/UsersDAO.h"
 
@@ -403,6 +407,92 @@ TEST_F(HomeSceneTest, BackKeyOnTheHomeLeavesTheApp) {
     loop.frames(1);
     EXPECT_TRUE(loop.stage()->ended());
     home = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HomeSceneTest, TheBannerTakesTheNewsBoardOnItsFirstLoadAndAFailureHidesItUntilTheNextLoad) {
+    makeHome();
+    loadWorld();
+    loop.seconds(2.5);
+    BannerAd* banner = home->getBanner();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->parent(), nullptr);
+    home->bannerDidLoad(banner);
+    EXPECT_TRUE(home->isBannerShown());
+    EXPECT_EQ(banner->parent(), home->getNewsBoard());
+    EXPECT_TRUE(banner->visible());
+    EXPECT_FLOAT_EQ(banner->scale(), 1.f);
+    home->bannerDidLoad(banner);  // a second load changes nothing
+    EXPECT_EQ(home->getNewsBoard()->childCount(), 1u);
+
+    home->bannerDidFail(banner);
+    EXPECT_FALSE(home->isBannerShown());
+    EXPECT_FALSE(banner->visible());
+    home->bannerDidLoad(banner);
+    EXPECT_TRUE(home->isBannerShown());
+    EXPECT_TRUE(banner->visible());
+
+    home->bannerClick(banner);
+    EXPECT_EQ(events, (std::vector<std::string>{"ads|click|home banner"}));
+}
+
+TEST_F(HomeSceneTest, TheQuickAccessMenuOpensThroughTheNavigatorWithTheHotspotsChecksAndCloses) {
+    std::vector<std::string> opened;
+    for (ScreenId id : {ScreenId::Tools, ScreenId::WebPage, ScreenId::Friends, ScreenId::DailyComic}) {
+        Navigator::sharedNavigator()->registerScreen(id, [&opened, id](const ScreenArgs& args) {
+            opened.push_back(std::string(ScreenIds::name(id)) + " " + std::to_string(args.accessFeature) +
+                             " " + args.url);
+            return true;
+        });
+    }
+    makeHome();
+    loadWorld();
+    loop.seconds(2.5);
+    QuickAccessMenu* menu = home->getQuickAccessMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->visible());
+    menu->open(false);
+    home->quickAccessMenuOnSelectedItem(menu, QuickAccessMenu::kTagTools);
+    EXPECT_EQ(menu->state(), DraggableLayer::kStateClosed);
+    home->quickAccessMenuOnSelectedItem(menu, QuickAccessMenu::kTagWebChannel);
+    // The anonymous child is asked to log in for the friends; the daily comic is open to everyone.
+    home->quickAccessMenuOnSelectedItem(menu, QuickAccessMenu::kTagFriends);
+    home->quickAccessMenuOnSelectedItem(menu, QuickAccessMenu::kTagDailyComic);
+    const std::string channel = URLsManager::sharedURLsManager()->getURL(10);
+    EXPECT_EQ(opened, (std::vector<std::string>{"tools -1 ", "web-page 10 " + channel, "daily-comic -1 "}));
+    EXPECT_EQ(presenter.shown, (std::vector<std::string>{"no-session"}));
+    if (!channel.empty()) {
+        EXPECT_EQ(events, (std::vector<std::string>{"browsers|click|" + channel}));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HomeSceneTest, TheCreditsTabShowsNearTheWorldsRightEndAndOpensTheCreditsByIdentifier) {
+    int credits = 0;
+    Navigator::sharedNavigator()->registerScreen(ScreenId::Credits, [&credits](const ScreenArgs&) {
+        ++credits;
+        return true;
+    });
+    makeHome();
+    loadWorld();
+    loop.seconds(2.5);
+    AboutNode* tab = home->getAboutNode();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_FALSE(tab->isShown());
+    const float window = eng::Stage::instance()->windowSize().w;
+    const float total = home->getParallax()->getParallaxTotalWidth();
+    home->onParallaxDidMove(eng::P2(-(total - window - 199.f), 0.f));
+    EXPECT_TRUE(tab->isShown());
+    home->onParallaxDidMove(eng::P2(-(total - window - 201.f), 0.f));
+    EXPECT_FALSE(tab->isShown());
+    home->onAboutNodeClick(tab);
+    EXPECT_EQ(credits, 1);
 }
 
 }  // namespace

@@ -46,12 +46,19 @@ class StandIn:
         self.settings = os.path.join(folder, "settings.json")
         self.process = subprocess.Popen(
             [sys.executable, os.path.join(SOURCE_DIR, "service", "tarvelo_service.py"), "--port", "0",
-             "--data", os.path.join(folder, "service"), "--write-settings", self.settings],
+             "--data", os.path.join(folder, "service"), "--write-settings", self.settings, "--no-news"],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         if not line.startswith("LISTENING "):
             raise RuntimeError("the stand-in did not start: " + line)
         self.port = int(line.split()[1])
+
+    def control(self, call, body):
+        import urllib.request
+        request = urllib.request.Request("http://127.0.0.1:%d/__control/%s" % (self.port, call),
+                                         data=json.dumps(body).encode("utf-8"), method="POST")
+        with urllib.request.urlopen(request, timeout=10) as r:
+            return json.load(r)
 
     def requests(self):
         import urllib.request
@@ -70,6 +77,7 @@ class ScenarioCase(unittest.TestCase):
     def setUp(self):
         self.folder_holder = tempfile.TemporaryDirectory()
         self.folder = self.folder_holder.name
+        # Started with no news (--no-news): their pictures would open over the hub at the first start.
         self.standin = StandIn(self.folder)
 
     def tearDown(self):

@@ -31,7 +31,7 @@ class StandIn:
         self.settings = os.path.join(folder, "settings.json")
         self.process = subprocess.Popen(
             [sys.executable, os.path.join(SOURCE_DIR, "service", "tarvelo_service.py"), "--port", "0",
-             "--data", os.path.join(folder, "service"), "--write-settings", self.settings],
+             "--data", os.path.join(folder, "service"), "--write-settings", self.settings, "--no-news"],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         if not line.startswith("LISTENING "):
