@@ -1,0 +1,26 @@
+#include "comics_creator/ObjectAsset.h"
+
+#include "comics_creator/Constants.h"
+#include "engine/Prefs.h"
+
+namespace comicscreatorv2 {
+
+ObjectAsset* ObjectAsset::create(const std::string& imagePath, AssetCategory* category) {
+    return eng::make<ObjectAsset>(imagePath, category);
+}
+
+void ObjectAsset::onInsert() {
+    runScaleAction(0.9f);
+}
+
+void ObjectAsset::onAssetDropBegin(eng::Pointer* touch, bool fromCanvas) {
+    if (!fromCanvas) {
+        Asset::onAssetDropBegin(touch, fromCanvas);
+    }
+}
+
+void ObjectAsset::onGesture() {
+    eng::Prefs::instance()->setBool(Constants::kGestureTutorialDefaultsKey, true);
+}
+
+}  // namespace comicscreatorv2
