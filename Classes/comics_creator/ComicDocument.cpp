@@ -40,6 +40,53 @@ bool readUnsigned(const Json::Value& object, const char* key, unsigned& out) {
     return true;
 }
 
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. The writer could not give
+// back other bytes as they came, so a text that is not UTF-8 is a member of the wrong type.
+bool isUtf8(const std::string& s) {
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t len = 0;
+        unsigned cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > n) {
+            return false;
+        }
+        for (size_t k = 1; k < len; ++k) {
+            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) {
+                return false;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        const unsigned minimum = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
+        if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+bool readText(const Json::Value& object, const char* key, std::string& out) {
+    return JsonAccess::getString(object, key, out) && isUtf8(out);
+}
+
 bool readAsset(const Json::Value& element, ComicDocumentAsset& out) {
     if (!element.isObject()) {
         return false;
@@ -48,11 +95,10 @@ bool readAsset(const Json::Value& element, ComicDocumentAsset& out) {
     if (!readFloat(element, "x", a.x) || !readFloat(element, "y", a.y) ||
         !readFloat(element, "scale", a.scale) || !readFloat(element, "rotation", a.rotation) ||
         !JsonAccess::getBool(element, "flip", a.flip) || !JsonAccess::getInt(element, "z", a.z) ||
-        !JsonAccess::getString(element, "image", a.image) || !readUnsigned(element, "category", a.category)) {
+        !readText(element, "image", a.image) || !readUnsigned(element, "category", a.category)) {
         return false;
     }
-    if (JsonAccess::member(element, "extra") != nullptr &&
-        !JsonAccess::getString(element, "extra", a.extra)) {
+    if (JsonAccess::member(element, "extra") != nullptr && !readText(element, "extra", a.extra)) {
         return false;
     }
     if (!isImageOfCategory(a.image, a.category)) {

@@ -41,8 +41,9 @@ public:
     // Fails, leaving `out` untouched and the reason in `why`, when the text does not parse, is not an
     // object, lacks one of the four members, has another "version", or has a "canvasSize" or panel
     // that is not a finite positive size (panel origins must be finite). An asset is skipped when a
-    // member has the wrong type or is missing ("extra" may be missing), a position, scale or
-    // rotation is not finite, "z" does not fit an int, or "image" is not below its category's folder.
+    // member has the wrong type or is missing ("extra" may be missing), a text is not UTF-8, a position,
+    // scale or rotation is not finite, "z" does not fit an int, or "image" is not below its category's
+    // folder.
     static bool read(const std::string& text, ComicDocument& out, std::string* why = nullptr);
 
     // Compact JSON with keys in byte order; doubles carry enough digits to read back to the same floats.

@@ -162,7 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadAsset{"image_absolute", "image", "\"/characters/tarvelo/t1.png\""},
                       BadAsset{"image_backslash", "image", "\"characters/tarvelo\\\\t1.png\""},
                       BadAsset{"image_folder_only", "image", "\"characters/tarvelo/\""},
-                      BadAsset{"image_number", "image", "7"}, BadAsset{"extra_number", "extra", "5"}),
+                      BadAsset{"image_number", "image", "7"}, BadAsset{"extra_number", "extra", "5"},
+                      BadAsset{"extra_not_utf8", "extra", "\"\xC3\x28 hola\""},
+                      BadAsset{"extra_overlong", "extra", "\"\xC0\xAF\""},
+                      BadAsset{"extra_surrogate", "extra", "\"\xED\xA0\x80\""},
+                      BadAsset{"image_not_utf8", "image", "\"characters/tarvelo/r\xD1und.png\""}),
     [](const ::testing::TestParamInfo<BadAsset>& info) { return std::string(info.param.name); });
 
 TEST(ComicDocumentTest, ASkippedAssetLeavesItsNeighboursInOrder) {
