@@ -115,6 +115,15 @@ void Asset::placeInFrame(Frame* frame, const eng::P2& world, int z, int tag) {
     frame->addChild(this, z, tag);
 }
 
+void Asset::placeAt(Frame* frame, const eng::P2& framePoint) {
+    eng::Ptr<Asset> keep(this);
+    if (parent() != nullptr) {
+        removeFromParent(false);
+    }
+    setPosition(framePoint);
+    frame->addChild(this, getBaseZOrder());
+}
+
 bool Asset::insert(Frame* frame) {
     if (frame == nullptr) {
         return false;

@@ -42,6 +42,9 @@ public:
     virtual bool rotateCCW();
     // Takes the asset when its world centre lies in the frame's world rectangle.
     virtual bool insert(Frame* frame);
+    // Puts the asset into the frame centred at a point of the frame's space, as insert() does once it
+    // has taken the asset; reading a document uses it so that no world round trip moves the asset.
+    virtual void placeAt(Frame* frame, const eng::P2& framePoint);
     virtual void onInsert() {}
     virtual void onBeforeRemove();
     virtual void doRemoveAnimation();

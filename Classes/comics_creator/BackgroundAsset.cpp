@@ -27,6 +27,11 @@ bool BackgroundAsset::insert(Frame* frame) {
     if (!frame->worldBox().contains(centre)) {
         return false;
     }
+    placeAt(frame, frame->fromWorld(centre));
+    return true;
+}
+
+void BackgroundAsset::placeAt(Frame* frame, const eng::P2& /*framePoint*/) {
     if (eng::GraphNode* previous = frame->childByTag(Frame::kBackgroundTag)) {
         if (previous != this) {
             frame->removeChild(previous);
@@ -42,7 +47,6 @@ bool BackgroundAsset::insert(Frame* frame) {
     setPosition(eng::P2(fs.w * 0.5f, fs.h * 0.5f));
     setScaleUnclamped(cover, cover);
     frame->addChild(this, 0, Frame::kBackgroundTag);
-    return true;
 }
 
 void BackgroundAsset::doRemoveAnimation() {

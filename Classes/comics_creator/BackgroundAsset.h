@@ -25,6 +25,8 @@ public:
     void setRotation(float) override {}
     // Replaces the panel's previous background (without animation) and covers the panel.
     bool insert(Frame* frame) override;
+    // Wherever the point, a background covers its panel.
+    void placeAt(Frame* frame, const eng::P2& framePoint) override;
     void doRemoveAnimation() override;
     void onAssetDropBegin(eng::Pointer* touch, bool fromCanvas) override;
     void onAssetDropEnd(eng::Pointer* touch, bool fromCanvas) override;

@@ -422,7 +422,9 @@ ComicDocument Canvas::buildDocument() const {
                 continue;
             }
             ComicDocumentAsset e;
-            const eng::P2 p = fromWorld(f->toWorld(a->position()));
+            // Frames are unscaled children of the page: canvas space is the frame's origin plus the
+            // asset's position, with no matrix to blur the stored numbers.
+            const eng::P2 p = f->position() + a->position();
             e.x = p.x;
             e.y = p.y;
             e.scale = a->scale();
@@ -466,16 +468,18 @@ bool Canvas::restoreFromDocument(const ComicDocument& doc) {
         if (!asset) {
             continue;
         }
-        asset->setPosition(toWorld(eng::P2(e.x * rx, e.y * ry)));
+        const eng::P2 at(e.x * rx, e.y * ry);
         asset->setScale(e.scale * std::min(rx, ry));
         if (e.flip) {
             asset->flip();
         }
         asset->setRotation(e.rotation);
-        asset->setZ(e.z);
         asset->restoreWithExtraData(e.extra);
+        // The panel that takes the asset's centre, found in canvas space as insert() finds it in world
+        // space; an asset that no panel takes is dropped.
         for (const auto& f : frames_) {
-            if (asset->insert(f.get())) {
+            if (eng::Box(f->position(), f->contentSize()).contains(at)) {
+                asset->placeAt(f.get(), at - f->position());
                 break;
             }
         }

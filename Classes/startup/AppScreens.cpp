@@ -1,10 +1,14 @@
 #include "startup/AppScreens.h"
 
 #include "account/AccessControl.h"
+#include "account/Session.h"
+#include "account/SessionManager.h"
 #include "app/Navigator.h"
+#include "comics_creator/ComicsCreatorLayer.h"
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
 #include "home/HomeScene.h"
+#include "storage/UserComicsDAO.h"
 
 namespace {
 
@@ -42,6 +46,24 @@ bool openLogin(const ScreenArgs&) {
     return true;
 }
 
+// A new comic, or the stored comic args.itemId of the session; a comic that is missing or cannot be
+// read opens nothing.
+bool openComicsCreator(const ScreenArgs& args) {
+    if (args.itemId < 0) {
+        return Navigator::push(comicscreatorv2::ComicsCreatorLayer::create());
+    }
+    Session* session = SessionManager::instance()->currentSession();
+    UserComicsDAO* dao = session != nullptr ? session->userComicsDao() : nullptr;
+    if (dao == nullptr) {
+        return false;
+    }
+    const UserComicDTO comic = dao->getComic(args.itemId);
+    if (comic.created != args.itemId) {
+        return false;
+    }
+    return Navigator::push(comicscreatorv2::ComicsCreatorLayer::create(comic));
+}
+
 }  // namespace
 
 void AppScreens::install() {
@@ -49,6 +71,7 @@ void AppScreens::install() {
     AccessControl::installNavigationGate();
     navigator->registerScreen(ScreenId::Home, &openHome);
     navigator->registerScreen(ScreenId::Login, &openLogin);
+    navigator->registerScreen(ScreenId::ComicsCreator, &openComicsCreator);
 }
 
 HomeScene* AppScreens::home() {
