@@ -85,11 +85,15 @@ void Canvas::onExit() {
     eng::InputRouter* input = eng::Stage::instance()->input();
     input->detach(touchListener_.get());
     input->detach(touchesListener_.get());
+    fingers_.clear();
     eng::GraphNode::onExit();
 }
 
 void Canvas::enableTouch(bool on) {
     touchEnabled_ = on;
+    if (!on) {
+        fingers_.clear();
+    }
     touchListener_->setEnabled(on);
     touchesListener_->setEnabled(on);
 }
@@ -334,21 +338,32 @@ void Canvas::resetPinch() {
     lastPinchAngle_ = 0.f;
 }
 
-void Canvas::onTouchesBegan(const std::vector<eng::Pointer*>& /*touches*/, eng::PointerEvent* /*event*/) {
+void Canvas::onTouchesBegan(const std::vector<eng::Pointer*>& touches, eng::PointerEvent* /*event*/) {
+    for (eng::Pointer* t : touches) {
+        if (std::none_of(fingers_.begin(), fingers_.end(),
+                         [t](const eng::Ptr<eng::Pointer>& f) { return f.get() == t; })) {
+            fingers_.emplace_back(t);
+        }
+    }
     resetPinch();
 }
 
-void Canvas::onTouchesEnded(const std::vector<eng::Pointer*>& /*touches*/, eng::PointerEvent* /*event*/) {
+void Canvas::onTouchesEnded(const std::vector<eng::Pointer*>& touches, eng::PointerEvent* /*event*/) {
+    for (eng::Pointer* t : touches) {
+        fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
+                                      [t](const eng::Ptr<eng::Pointer>& f) { return f.get() == t; }),
+                       fingers_.end());
+    }
     resetPinch();
 }
 
-void Canvas::onTouchesMoved(const std::vector<eng::Pointer*>& touches, eng::PointerEvent* /*event*/) {
+void Canvas::onTouchesMoved(const std::vector<eng::Pointer*>& /*touches*/, eng::PointerEvent* /*event*/) {
     Asset* asset = selected_;
-    if (asset == nullptr || !asset->supportsGesture() || touches.size() < 2) {
+    if (asset == nullptr || !asset->supportsGesture() || fingers_.size() < 2) {
         return;
     }
-    eng::Pointer* t0 = touches[0];
-    eng::Pointer* t1 = touches[1];
+    eng::Pointer* t0 = fingers_[0].get();
+    eng::Pointer* t1 = fingers_[1].get();
     const float d = distance(t0->location(), t1->location());
     if (lastPinchDistance_ != 0.f) {
         asset->setScale(asset->scale() + (d - lastPinchDistance_) * 0.01f);

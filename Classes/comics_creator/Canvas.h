@@ -6,6 +6,7 @@
 #include "comics_creator/ComicDocument.h"
 #include "comics_creator/ComicFormat.h"
 #include "engine/GraphNode.h"
+#include "engine/Pointer.h"
 #include "engine/Ptr.h"
 
 namespace eng {
@@ -95,6 +96,9 @@ private:
     float lastPinchAngle_ = 0.f;
     double lastTapTime_ = -1.0;
     bool touchEnabled_ = true;
+    // The fingers down on the page, in order of arrival: a platform may report each finger's move
+    // on its own, so a pinch reads both fingers from here rather than from one report.
+    std::vector<eng::Ptr<eng::Pointer>> fingers_;
     eng::Ptr<eng::PointerListener> touchListener_;
     eng::Ptr<eng::PointerGroupListener> touchesListener_;
 };

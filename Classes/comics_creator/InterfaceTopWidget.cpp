@@ -77,6 +77,10 @@ bool InterfaceTopWidget::init() {
     bodyListener_ = eng::PointerListener::create();
     bodyListener_->setSwallow(true);
     bodyListener_->began = [this](eng::Pointer* touch, eng::PointerEvent*) {
+        // The tab belongs to the sliding panel's own listener.
+        if (getDragArea().contains(touch->location())) {
+            return false;
+        }
         return Utils::sharedUtils()->worldPointInNode(touch->location(), base_.get(), true);
     };
     layOut();

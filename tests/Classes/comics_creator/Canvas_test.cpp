@@ -219,6 +219,19 @@ TEST_F(CanvasFixture, TwoFingersPinchAndTurnTheSelectedCharacter) {
     EXPECT_NEAR(t->scale(), 1.5f + (std::hypot(150.f, 20.f) - 150.f) * 0.01f, 1e-4f);
 }
 
+TEST_F(CanvasFixture, APinchReportedOneFingerAtATimeStillScalesTheSelectedCharacter) {
+    canvas->startNewComic(format(1));
+    auto t = make(kTarvelo, "characters/tarvelo/t1.png", eng::P2(500.f, 400.f));
+    ASSERT_TRUE(canvas->insertAsset(t.get()));
+    loop->down(0, eng::P2(450.f, 400.f));
+    loop->down(1, eng::P2(550.f, 400.f));
+    loop->move(1, eng::P2(552.f, 400.f));  // 102 apart: the first distance
+    loop->move(1, eng::P2(602.f, 400.f));  // 152 apart
+    EXPECT_NEAR(t->scale(), 1.5f, 1e-4f);
+    loop->up(1, eng::P2(602.f, 400.f));
+    loop->up(0, eng::P2(450.f, 400.f));
+}
+
 TEST_F(CanvasFixture, BubbleTextStretchesThePictureUpToTwiceAndTextNeedingMoreIsRefused) {
     canvas->startNewComic(format(1));
     auto a = make(kDialogs, "dialogs/round.png", eng::P2(500.f, 400.f));
