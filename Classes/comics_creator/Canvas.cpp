@@ -14,6 +14,7 @@ constexpr double kPi = 3.14159265358979323846;
 #include "comics_creator/CanvasDelegate.h"
 #include "comics_creator/Constants.h"
 #include "comics_creator/Frame.h"
+#include "comics_creator/TutorialTip.h"
 #include "engine/Clock.h"
 #include "engine/InputRouter.h"
 #include "engine/Log.h"
@@ -400,6 +401,7 @@ float Canvas::previewScale() const {
 }
 
 eng::Bitmap* Canvas::getImage(float sx, float sy) {
+    TutorialTipsHandler::getInstance()->discardAllTips();
     unselect();
     eng::Viewport* view = eng::Stage::instance()->viewport();
     const float contentScale = view->contentScale();

@@ -11,7 +11,9 @@ public:
     static CharacterAsset* create(const std::string& imagePath, AssetCategory* category);
 
     bool supportsGesture() const override { return true; }
+    // Shows the two-finger tip until the child has used the gesture once.
     void onInsert() override;
+    void onBeforeRemove() override;
     void onAssetDropBegin(eng::Pointer* touch, bool fromCanvas) override;
     // The child has found the two-finger gesture: the tip is not shown again.
     void onGesture() override;

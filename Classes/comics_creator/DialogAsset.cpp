@@ -2,6 +2,7 @@
 
 #include "comics_creator/Constants.h"
 #include "comics_creator/DialogPresenter.h"
+#include "comics_creator/TutorialTip.h"
 #include "engine/Prefs.h"
 #include "engine/render/TextNode.h"
 #include "ui/KeyboardInput.h"
@@ -58,6 +59,7 @@ void DialogAsset::onAssetDropBegin(eng::Pointer* touch, bool fromCanvas) {
 }
 
 void DialogAsset::onBeforeRemove() {
+    TutorialTipsHandler::getInstance()->hideTip(TutorialTipsHandler::Kind::DoubleTap, this);
     if (presenter_) {
         finishInput();
     }
@@ -66,6 +68,7 @@ void DialogAsset::onBeforeRemove() {
 
 void DialogAsset::onDoubleTap() {
     presentInput();
+    TutorialTipsHandler::getInstance()->hideTip(TutorialTipsHandler::Kind::DoubleTap, nullptr);
     eng::Prefs::instance()->setBool(Constants::kDoubleTapTutorialDefaultsKey, true);
 }
 
@@ -87,6 +90,10 @@ void DialogAsset::onKeyboardInputTextChanged(KeyboardInput* input) {
 
 void DialogAsset::onKeyboardInputDone(KeyboardInput* /*input*/) {
     finishInput();
+    // Until the child has found the double tap, the bubble shows how to open its text again.
+    if (!eng::Prefs::instance()->getBool(Constants::kDoubleTapTutorialDefaultsKey)) {
+        TutorialTipsHandler::getInstance()->showTip(TutorialTipsHandler::Kind::DoubleTap, this);
+    }
 }
 
 bool DialogAsset::isEditing() const {

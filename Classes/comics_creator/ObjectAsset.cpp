@@ -1,6 +1,7 @@
 #include "comics_creator/ObjectAsset.h"
 
 #include "comics_creator/Constants.h"
+#include "comics_creator/TutorialTip.h"
 #include "engine/Prefs.h"
 
 namespace comicscreatorv2 {
@@ -11,6 +12,14 @@ ObjectAsset* ObjectAsset::create(const std::string& imagePath, AssetCategory* ca
 
 void ObjectAsset::onInsert() {
     runScaleAction(0.9f);
+    if (!eng::Prefs::instance()->getBool(Constants::kGestureTutorialDefaultsKey)) {
+        TutorialTipsHandler::getInstance()->showTip(TutorialTipsHandler::Kind::Gestures, this);
+    }
+}
+
+void ObjectAsset::onBeforeRemove() {
+    TutorialTipsHandler::getInstance()->hideTip(TutorialTipsHandler::Kind::Gestures, this);
+    Asset::onBeforeRemove();
 }
 
 void ObjectAsset::onAssetDropBegin(eng::Pointer* touch, bool fromCanvas) {
@@ -20,6 +29,7 @@ void ObjectAsset::onAssetDropBegin(eng::Pointer* touch, bool fromCanvas) {
 }
 
 void ObjectAsset::onGesture() {
+    TutorialTipsHandler::getInstance()->hideTip(TutorialTipsHandler::Kind::Gestures, this);
     eng::Prefs::instance()->setBool(Constants::kGestureTutorialDefaultsKey, true);
 }
 

@@ -8,8 +8,14 @@
 #include "comics_creator/AssetCategory.h"
 #include "comics_creator/AssetPlaceholder.h"
 #include "comics_creator/AssetsContainer.h"
+#include "comics_creator/Canvas.h"
 #include "comics_creator/CharacterAsset.h"
+#include "comics_creator/ComicFormat.h"
+#include "comics_creator/Constants.h"
+#include "comics_creator/DialogAsset.h"
+#include "comics_creator/TutorialTip.h"
 #include "engine/Files.h"
+#include "engine/Prefs.h"
 #include "engine/SceneRoot.h"
 #include "engine/controls/ScrollPane.h"
 #include "engine/render/RegionCache.h"
@@ -130,6 +136,56 @@ TEST_F(CatalogueTest, AStripShorterThanItsViewHasAZeroWidthBarAndATouchOnACellMa
     eng::Ptr<eng::Pointer> beyond(eng::Pointer::create(0, eng::P2(900.f, 90.f)));
     EXPECT_FALSE(strip->assetForTouch(beyond.get()));
     strip->removeFromParent();
+}
+
+TEST_F(CatalogueTest, TheGestureTipFollowsANewCharacterUntilTheChildPinchesOnce) {
+    eng::Ptr<Canvas> canvas(Canvas::create());
+    scene->addChild(canvas.get());
+    canvas->startNewComic(ComicFormat::all()[0]);
+    eng::Ptr<Asset> t(category(4)->createAsset("characters/tarvelo/tarvelo.png"));
+    t->setPosition(eng::P2(500.f, 400.f));
+    ASSERT_TRUE(canvas->insertAsset(t.get()));
+    TutorialTip* tip = TutorialTipsHandler::getInstance()->getGesturesTutorialTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->isFollowingNode(t.get()));
+    loop->frames(2);
+    EXPECT_EQ(tip->parent(), scene);
+    const eng::P2 centre = t->toWorld(eng::P2(t->contentSize().w / 2.f, t->contentSize().h / 2.f));
+    EXPECT_EQ(tip->position(), centre + eng::P2(0.2f * tip->contentSize().w, -0.2f * tip->contentSize().h));
+    loop->seconds(0.25);
+    EXPECT_NE(tip->frameIndex(), 0u) << "the tip animates";
+    t->onGesture();
+    EXPECT_FALSE(tip->isFollowingNode(t.get()));
+    loop->seconds(0.7);
+    EXPECT_EQ(tip->parent(), nullptr) << "it faded out and left";
+    EXPECT_TRUE(eng::Prefs::instance()->getBool(Constants::kGestureTutorialDefaultsKey));
+    eng::Ptr<Asset> other(category(4)->createAsset("characters/tarvelo/tarvelo_hello.png"));
+    other->setPosition(eng::P2(300.f, 300.f));
+    ASSERT_TRUE(canvas->insertAsset(other.get()));
+    EXPECT_FALSE(tip->isFollowingNode(other.get()));
+    canvas->removeFromParent();
+}
+
+TEST_F(CatalogueTest, TheDoubleTapTipFollowsABubbleAfterItsTextUntilTheChildDoubleTaps) {
+    eng::Ptr<Canvas> canvas(Canvas::create());
+    scene->addChild(canvas.get());
+    canvas->startNewComic(ComicFormat::all()[0]);
+    eng::Ptr<Asset> a(category(2)->createAsset("dialogs/round.png"));
+    auto* bubble = static_cast<DialogAsset*>(a.get());
+    a->setPosition(eng::P2(500.f, 400.f));
+    ASSERT_TRUE(canvas->insertAsset(a.get()));
+    EXPECT_TRUE(bubble->isEditing()) << "an empty bubble asks for its text";
+    bubble->onKeyboardInputDone(bubble->keyboardInput());
+    TutorialTip* tip = TutorialTipsHandler::getInstance()->getDoubleTapTutorialTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->isFollowingNode(a.get()));
+    bubble->onDoubleTap();
+    EXPECT_FALSE(tip->isFollowingNode(a.get()));
+    EXPECT_TRUE(eng::Prefs::instance()->getBool(Constants::kDoubleTapTutorialDefaultsKey));
+    bubble->finishInput();
+    canvas->getImage(0.5f, 0.5f);
+    EXPECT_EQ(tip->parent(), nullptr) << "the page's picture discards every tip";
+    canvas->removeFromParent();
 }
 
 }  // namespace
