@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "account/Session.h"
@@ -7,16 +9,22 @@
 #include "comics_creator/Asset.h"
 #include "comics_creator/AssetCategoriesManager.h"
 #include "comics_creator/AssetCategory.h"
+#include "comics_creator/AssetsContainer.h"
 #include "comics_creator/AssetsSelector.h"
 #include "comics_creator/Canvas.h"
+#include "comics_creator/CategorySelector.h"
 #include "comics_creator/ComicsCreatorLayer.h"
 #include "comics_creator/FormatsLayer.h"
 #include "comics_creator/Frame.h"
 #include "comics_creator/InterfaceLayer.h"
+#include "comics_creator/InterfaceSideWidget.h"
 #include "comics_creator/InterfaceTopWidget.h"
+#include "comics_creator/MainCategorySelector.h"
+#include "comics_creator/SubCategorySelector.h"
 #include "engine/Files.h"
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
+#include "engine/controls/ScrollPane.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/RegionCache.h"
 #include "engine/render/SurfaceCache.h"
@@ -236,6 +244,101 @@ TEST_F(ComicsCreatorTest, APictureDraggedDownOutOfTheStripLandsInThePanelUnderTh
     EXPECT_TRUE(creator->canvas()->touchEnabled());
     creator->onUndo();
     EXPECT_EQ(creator->canvas()->getAllAssets().size(), 0u);
+}
+
+struct Pull {
+    const char* name;
+    eng::P2 by;
+    bool drags;
+};
+
+class PullTest : public ComicsCreatorTest, public ::testing::WithParamInterface<Pull> {};
+
+TEST_P(PullTest, OnlyAFingerPulledDownOutOfTheStripDragsAPicture) {
+    ComicsCreatorLayer* creator = open(ComicsCreatorLayer::create());
+    chooseFormat(creator, 0);
+    creator->interfaceLayer()->show();
+    loop->seconds(1.0);
+    AssetsSelector* strip = creator->interfaceLayer()->topWidget()->assetsSelector();
+    const eng::P2 cell = strip->toWorld(eng::P2(90.f, 90.f));
+    loop->down(0, cell);
+    loop->move(0, cell + GetParam().by * 0.5f);
+    loop->move(0, cell + GetParam().by);
+    EXPECT_EQ(strip->draggedAsset() != nullptr, GetParam().drags);
+    loop->up(0, cell + GetParam().by);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pulls, PullTest,
+                         ::testing::Values(Pull{"down_31", eng::P2(0.f, -31.f), true},
+                                           Pull{"down_29", eng::P2(0.f, -29.f), false},
+                                           Pull{"sideways", eng::P2(-60.f, 0.f), false},
+                                           Pull{"twenty_degrees_below", eng::P2(-56.4f, -20.5f), false},
+                                           Pull{"forty_degrees_below", eng::P2(-30.6f, -25.7f), true}),
+                         [](const ::testing::TestParamInfo<Pull>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(ComicsCreatorTest, ChoosingObjectsShowsItsFourSubcategoriesWithTransportAndDialogsCloseTheRing) {
+    ComicsCreatorLayer* creator = open(ComicsCreatorLayer::create());
+    chooseFormat(creator, 0);
+    CategorySelector* wheels = creator->interfaceLayer()->topWidget()->categorySelector();
+    EXPECT_EQ(wheels->selectedCategory()->getTag(), 4u) << "the Tarvelo characters at start";
+    wheels->mainSelector()->rotateToItem(1, true);
+    loop->seconds(0.5);
+    EXPECT_EQ(wheels->subSelector()->buttonCount(), 4u);
+    EXPECT_EQ(wheels->selectedCategory()->getTag(), 9u);
+    AssetsContainer* shown = creator->interfaceLayer()->topWidget()->assetsSelector()->shownContainer();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getCategory()->getTag(), 9u) << "the transport pictures are on show";
+    wheels->mainSelector()->rotateToItem(2, true);
+    loop->seconds(0.5);
+    EXPECT_EQ(wheels->subSelector()->buttonCount(), 0u);
+    EXPECT_FLOAT_EQ(wheels->subSelector()->scale(), 0.f);
+    EXPECT_EQ(wheels->selectedCategory()->getTag(), 2u);
+}
+
+TEST_F(ComicsCreatorTest, ASpunWheelCoastsAndSnapsSoThatTheCategoryAtThreeOClockIsChosen) {
+    ComicsCreatorLayer* creator = open(ComicsCreatorLayer::create());
+    chooseFormat(creator, 0);
+    creator->interfaceLayer()->show();
+    loop->seconds(1.0);
+    MainCategorySelector* wheel = creator->interfaceLayer()->topWidget()->categorySelector()->mainSelector();
+    const eng::P2 c = wheel->toWorld(eng::P2(wheel->contentSize().w / 2.f, wheel->contentSize().h / 2.f));
+    // A clockwise swipe over the top of the wheel, on its disc.
+    const float r = 100.f * wheel->scale();
+    loop->down(0, c + eng::P2(-r * 0.6f, r * 0.6f));
+    loop->move(0, c + eng::P2(-r * 0.2f, r * 0.8f));
+    loop->move(0, c + eng::P2(r * 0.2f, r * 0.8f));
+    loop->move(0, c + eng::P2(r * 0.6f, r * 0.6f));
+    EXPECT_TRUE(wheel->isDragging());
+    EXPECT_EQ(wheel->selectedCategory(), nullptr) << "nothing is chosen while the wheel turns";
+    loop->up(0, c + eng::P2(r * 0.6f, r * 0.6f));
+    loop->seconds(3.0);
+    EXPECT_FALSE(wheel->isCoasting());
+    EXPECT_GT(wheel->rotation(), 0.f) << "it turned clockwise";
+    const float step = std::fmod(wheel->rotation(), 90.f);
+    EXPECT_NEAR(std::min(step, 90.f - step), 0.f, 0.01f) << "snapped to a quarter turn";
+    ASSERT_NE(wheel->selectedCategory(), nullptr);
+    const long index = std::lround(std::fmod(wheel->rotation(), 360.f) / 90.f) % 4;
+    EXPECT_EQ(wheel->selectedCategory(), AssetCategoriesManager::getInstance()->getMainCategories()[index]);
+}
+
+TEST_F(ComicsCreatorTest, PanelsStayClosedAfterADragOnThePageAndOpenAfterADropFromTheStrip) {
+    ComicsCreatorLayer* creator = open(ComicsCreatorLayer::create());
+    chooseFormat(creator, 3);
+    auto t = place(creator, 4, "characters/tarvelo/tarvelo.png", 0);
+    loop->seconds(1.0);
+    EXPECT_TRUE(creator->interfaceLayer()->topWidget()->isOpen()) << "a drop from the strip opens the panels";
+    EXPECT_TRUE(creator->interfaceLayer()->sideWidget()->isOpen());
+    const eng::P2 at = t->parent()->toWorld(t->position());
+    loop->down(0, at);
+    loop->move(0, at + eng::P2(20.f, 0.f));
+    loop->move(0, at + eng::P2(60.f, 0.f));
+    loop->up(0, at + eng::P2(60.f, 0.f));
+    loop->seconds(1.0);
+    EXPECT_FALSE(creator->interfaceLayer()->topWidget()->isOpen());
+    EXPECT_FALSE(creator->interfaceLayer()->sideWidget()->isOpen());
+    EXPECT_EQ(creator->history().undoCount(), 2u) << "the drop and the drag";
 }
 
 }  // namespace
