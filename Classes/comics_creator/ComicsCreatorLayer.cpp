@@ -7,6 +7,7 @@
 #include "comics_creator/Asset.h"
 #include "comics_creator/AssetSnapshot.h"
 #include "comics_creator/Canvas.h"
+#include "comics_creator/DialogAsset.h"
 #include "comics_creator/FormatsLayer.h"
 #include "comics_creator/InterfaceLayer.h"
 #include "engine/BasicMotions.h"
@@ -188,6 +189,13 @@ void ComicsCreatorLayer::onSaveComic() {
         return;
     }
     lastSaveSucceeded_ = false;
+    // A bubble being typed into floats over the screen, out of its panel: put it back first, or the
+    // stored page would lose it.
+    if (auto* bubble = dynamic_cast<DialogAsset*>(canvas_->getSelectedAsset())) {
+        if (bubble->isEditing()) {
+            bubble->finishInput(false);
+        }
+    }
     Session* session = SessionManager::instance()->currentSession();
     UserComicsDAO* dao = session != nullptr ? session->userComicsDao() : nullptr;
     const std::string document = canvas_->buildJson();

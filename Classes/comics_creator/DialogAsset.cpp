@@ -109,12 +109,12 @@ void DialogAsset::presentInput() {
     presenter_->present();
 }
 
-void DialogAsset::finishInput() {
+void DialogAsset::finishInput(bool animated) {
     keyboard_->end();
     if (presenter_) {
         eng::Ptr<DialogPresenter> presenter = presenter_;
         presenter_ = nullptr;
-        presenter->restore();
+        presenter->restore(animated);
     }
 }
 

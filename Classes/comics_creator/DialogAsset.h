@@ -48,8 +48,9 @@ public:
     bool setDialogText(const std::string& text);
     // Shows the keyboard and brings the bubble to the middle of the screen over a dimming layer.
     void presentInput();
-    // Ends the editing: the keyboard goes and the bubble returns to its panel.
-    void finishInput();
+    // Ends the editing: the keyboard goes and the bubble returns to its panel (at once when not
+    // animated).
+    void finishInput(bool animated = true);
     bool isEditing() const;
     // The asset's content size follows the stretched picture.
     void adjustContentSize();

@@ -95,7 +95,7 @@ void DialogPresenter::updateSize(float /*dt*/) {
     bubble_->setScale(targetScale());
 }
 
-void DialogPresenter::restore() {
+void DialogPresenter::restore(bool animated) {
     if (!presented_) {
         return;
     }
@@ -115,6 +115,13 @@ void DialogPresenter::restore() {
     bubble_->removeFromParent(false);
     bubble_->setPosition(parent_->fromWorld(world));
     parent_->addChild(bubble_, bubble_->getBaseZOrder());
+    if (!animated) {
+        bubble_->setPosition(position_);
+        bubble_->setScaleUnclamped(scaleX_, scaleY_);
+        bubble_->setRotation(rotation_);
+        parent_ = nullptr;
+        return;
+    }
     std::vector<eng::Motion*> parts{eased(eng::make<eng::MoveTo>(kDuration, position_)),
                                     eased(CustomScaleTo::create(kDuration, scaleX_, scaleY_))};
     if (rotation_ != 0.f) {

@@ -26,7 +26,8 @@ public:
     ~DialogPresenter() override;
 
     void present();
-    void restore();
+    // Animated, or at once (the page is about to be stored and must hold the bubble where it was).
+    void restore(bool animated = true);
     void updateSize(float dt);
 
 private:

@@ -13,7 +13,9 @@
 #include "comics_creator/AssetsSelector.h"
 #include "comics_creator/Canvas.h"
 #include "comics_creator/CategorySelector.h"
+#include "comics_creator/ComicDocument.h"
 #include "comics_creator/ComicsCreatorLayer.h"
+#include "comics_creator/DialogAsset.h"
 #include "comics_creator/FormatsLayer.h"
 #include "comics_creator/Frame.h"
 #include "comics_creator/InterfaceLayer.h"
@@ -244,6 +246,25 @@ TEST_F(ComicsCreatorTest, APictureDraggedDownOutOfTheStripLandsInThePanelUnderTh
     EXPECT_TRUE(creator->canvas()->touchEnabled());
     creator->onUndo();
     EXPECT_EQ(creator->canvas()->getAllAssets().size(), 0u);
+}
+
+TEST_F(ComicsCreatorTest, SavingWhileABubbleIsTypedIntoStoresTheBubbleInItsPanelWithItsText) {
+    ComicsCreatorLayer* creator = open(ComicsCreatorLayer::create());
+    chooseFormat(creator, 0);
+    auto a = place(creator, 2, "dialogs/round.png", 0);
+    auto* bubble = static_cast<DialogAsset*>(a.get());
+    ASSERT_TRUE(bubble->isEditing()) << "a new bubble asks for its text";
+    loop->seconds(0.5);  // presented: over the screen, out of its panel
+    ASSERT_TRUE(bubble->setDialogText("Hola"));
+    EXPECT_TRUE(creator->handleBackKeyExit()) << "the back key saves";
+    ASSERT_TRUE(creator->lastSaveSucceeded());
+    ComicDocument stored;
+    ASSERT_TRUE(ComicDocument::read(comics()->allComics().at(0).data, stored));
+    ASSERT_EQ(stored.assets.size(), 1u);
+    EXPECT_EQ(stored.assets[0].extra, "Hola");
+    EXPECT_EQ(stored.assets[0].scale, 1.f);
+    EXPECT_EQ(stored.assets[0].x, 512.f);
+    EXPECT_EQ(stored.assets[0].y, 384.f);
 }
 
 struct Pull {
