@@ -50,6 +50,11 @@ bool openLogin(const ScreenArgs&) {
 // read opens nothing.
 bool openComicsCreator(const ScreenArgs& args) {
     if (args.itemId < 0) {
+        // A full store would refuse the comic only at its save, after the child made it.
+        if (!comicscreatorv2::ComicsCreatorLayer::hasRoomForNewComic()) {
+            comicscreatorv2::ComicsCreatorLayer::showComicsLimitMessage(args.origin);
+            return true;
+        }
         return Navigator::push(comicscreatorv2::ComicsCreatorLayer::create());
     }
     Session* session = SessionManager::instance()->currentSession();

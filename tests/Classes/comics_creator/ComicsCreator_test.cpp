@@ -145,6 +145,15 @@ TEST_F(ComicsCreatorTest, SavingStoresTheDocumentWithAPreviewMarksItForSyncAndLe
     EXPECT_NE(eng::Stage::instance()->running(), scene) << "the creator left";
 }
 
+TEST_F(ComicsCreatorTest, ANewComicHasRoomOnlyBelowTwentyStoredComics) {
+    for (long i = 1; i <= 19; ++i) {
+        ASSERT_TRUE(comics()->insertComic({i, i, "{}"}));
+    }
+    EXPECT_TRUE(ComicsCreatorLayer::hasRoomForNewComic());
+    ASSERT_TRUE(comics()->insertComic({20, 20, "{}"}));
+    EXPECT_FALSE(ComicsCreatorLayer::hasRoomForNewComic());
+}
+
 TEST_F(ComicsCreatorTest, AFailedWriteShowsTheMessageAndKeepsTheChildWithTheComic) {
     for (long i = 1; i <= 20; ++i) {
         ASSERT_TRUE(comics()->insertComic({i, i, "{}"}));
