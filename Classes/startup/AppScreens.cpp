@@ -4,6 +4,7 @@
 #include "account/Session.h"
 #include "account/SessionManager.h"
 #include "app/Navigator.h"
+#include "comics/ComicsGalleryScene.h"
 #include "comics_creator/ComicsCreatorLayer.h"
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
@@ -69,6 +70,10 @@ bool openComicsCreator(const ScreenArgs& args) {
     return Navigator::push(comicscreatorv2::ComicsCreatorLayer::create(comic));
 }
 
+bool openComicsGallery(const ScreenArgs&) {
+    return Navigator::push(ComicsGalleryScene::create());
+}
+
 }  // namespace
 
 void AppScreens::install() {
@@ -76,6 +81,7 @@ void AppScreens::install() {
     AccessControl::installNavigationGate();
     navigator->registerScreen(ScreenId::Home, &openHome);
     navigator->registerScreen(ScreenId::Login, &openLogin);
+    navigator->registerScreen(ScreenId::ComicsGallery, &openComicsGallery);
     navigator->registerScreen(ScreenId::ComicsCreator, &openComicsCreator);
 }
 
