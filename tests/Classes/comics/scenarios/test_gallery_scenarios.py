@@ -112,5 +112,43 @@ class GalleryScenarioTest(unittest.TestCase):
             self.assertGreater(os.path.getsize(os.path.join(self.folder, shot + ".png")), 0, shot)
 
 
+    def test_the_homes_floating_comics_sign_scrolls_with_the_world_and_opens_the_gallery(self):
+        # A slow drag: the world glides on by itself, the sign with it.
+        loaded = "wait 12\n"
+        scroll = "drag 1000 300 400 300 1.5\nwait 2\n"
+        data = os.path.join(self.folder, "data")
+
+        def run(name, script):
+            path = os.path.join(self.folder, name + ".scn")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(script)
+            result = subprocess.run([RUNNER, "--headless", "--data", data, "--settings", self.standin.settings,
+                                     "--script", path], cwd=self.folder, capture_output=True, text=True,
+                                    timeout=180)
+            self.assertEqual(result.returncode, 0, result.stderr)
+
+        def sign(dump):
+            found = []
+
+            def walk(node):
+                if node.get("name") == "fg4_2":
+                    found.append(node["bounds"])
+                for child in node.get("children", []):
+                    walk(child)
+            walk(dump["scene"])
+            self.assertEqual(len(found), 1)
+            return found[0]
+
+        run("look", loaded + "dump before.json\n" + scroll + "dump scrolled.json\n")
+        before, after = sign(self.dump("before.json")), sign(self.dump("scrolled.json"))
+        self.assertLess(after["x"], before["x"] - 500, "the sign moved with its layer")
+        x = min(max(after["x"] + after["w"] / 2, 20), 1345)
+        y = after["y"] + after["h"] / 2  # dump bounds are window pixels from the top left
+        self.assertTrue(0 < x < 1365 and 0 < y < 768, after)
+        run("tap", loaded + scroll + "tap %d %d\nwait 2\nscreenshot 0_gallery_from_the_home.png\ndump opened.json\n"
+            % (x, y))
+        self.assertEqual(len(nodes_of(self.dump("opened.json")["scene"], {"ComicsGalleryScene"})), 1)
+
+
 if __name__ == "__main__":
     unittest.main()
