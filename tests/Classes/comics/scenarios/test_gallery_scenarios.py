@@ -51,6 +51,17 @@ def page(dump):
     return [(n["class"], n["bounds"]) for n in nodes_of(dump["scene"], ASSET_CLASSES)]
 
 
+# The home's sign and the login dialog (see the home's scenarios), then the wall's comic-making steps.
+LOADED = "wait 12\n"
+LOGIN = (LOADED + "tap 1000 680\nwait 1\ntap 490 245\ntext \"ana\"\ndone\ntap 490 380\ntext \"pw1\"\ndone\n"
+         "tap 490 500\nsettle 20\nwait 2\nsettle 20\nwait 1\n")
+RESTART = LOADED + "settle 20\nwait 2\nsettle 20\nwait 1\n"
+MAKE_ONE = ("open comics-gallery\nwait 2\n"
+            "tap %s\nwait 1.5\ntap %s\nwait 1.5\ntap %s\nwait 1.5\n" % (NEW_COMIC, TWO_BY_TWO, PANEL_TAB) +
+            "down 275 105\nmove 275 160\nmove 275 560\nup 275 560\nwait 1.5\n"
+            "tap %s\nwait 1.5\ntap %s\nwait 2.5\n" % (PANEL_TAB, SAVE))
+
+
 class StandIn:
     def __init__(self, folder):
         self.settings = os.path.join(folder, "settings.json")
@@ -61,6 +72,12 @@ class StandIn:
         line = self.process.stdout.readline()
         if not line.startswith("LISTENING "):
             raise RuntimeError("the stand-in did not start: " + line)
+        self.port = int(line.split()[1])
+
+    def requests(self):
+        import urllib.request
+        with urllib.request.urlopen("http://127.0.0.1:%d/__control/requests" % self.port, timeout=10) as r:
+            return json.load(r)
 
     def stop(self):
         self.process.stdin.close()
@@ -148,6 +165,43 @@ class GalleryScenarioTest(unittest.TestCase):
         run("tap", loaded + scroll + "tap %d %d\nwait 2\nscreenshot 0_gallery_from_the_home.png\ndump opened.json\n"
             % (x, y))
         self.assertEqual(len(nodes_of(self.dump("opened.json")["scene"], {"ComicsGalleryScene"})), 1)
+
+
+    def test_a_logged_in_childs_comic_reaches_the_cloud_and_leaves_it_after_its_deletion(self):
+        data = os.path.join(self.folder, "data")
+
+        def run(name, script):
+            path = os.path.join(self.folder, name + ".scn")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(script)
+            result = subprocess.run([RUNNER, "--headless", "--data", data, "--settings", self.standin.settings,
+                                     "--script", path], cwd=self.folder, capture_output=True, text=True,
+                                    timeout=180)
+            self.assertEqual(result.returncode, 0, result.stderr)
+
+        def cloud_calls(method, since):
+            return [r["path"] for r in self.standin.requests()[since:]
+                    if r["method"] == method and "usercomic_" in r["path"]]
+
+        run("make", LOGIN + MAKE_ONE)
+        db = sqlite3.connect(os.path.join(data, "ana_data"))
+        try:
+            created = db.execute("SELECT created FROM user_comics").fetchone()[0]
+        finally:
+            db.close()
+        name = "usercomic_%d" % created
+
+        # The next start logs in again and synchronises: the comic goes up.
+        before = len(self.standin.requests())
+        run("upload", RESTART + "open comics-gallery\nwait 2\ntap %s\nwait 1.5\ntap %s\nwait 2\n"
+            "screenshot 7_deleted_logged_in.png\n" % (FIRST_ON_WALL, DELETE))
+        self.assertTrue(any(p.endswith(name) for p in cloud_calls("PUT", before)), self.standin.requests()[before:])
+
+        # Deleted on the wall: the next synchronisation removes it from the cloud folder.
+        before = len(self.standin.requests())
+        run("again", RESTART)
+        self.assertTrue(any(p.endswith(name) for p in cloud_calls("DELETE", before)),
+                        self.standin.requests()[before:])
 
 
 if __name__ == "__main__":
