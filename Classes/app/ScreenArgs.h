@@ -16,6 +16,8 @@ struct ScreenArgs {
     // The page of the web-page screen, and the access feature that page checks first.
     std::string url;
     int accessFeature = ScreenIds::kNoAccessCheck;
+    // The item the screen opens, as its store names it (the created value of a comic); -1 for a new one.
+    long itemId = -1;
     // Runs instead of the "needs a session" dialog: the home offers its own log-in prompt there.
     std::function<void()> onNeedsSession;
     // Runs when a screen shown over its origin closes (the avatar editor over the profile); `changed`

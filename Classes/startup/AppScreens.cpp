@@ -1,9 +1,13 @@
 #include "startup/AppScreens.h"
 
 #include "account/AccessControl.h"
+#include "account/Session.h"
+#include "account/SessionManager.h"
 #include "app/BaseLayer.h"
 #include "app/FrameServices.h"
 #include "app/Navigator.h"
+#include "comics/ComicsGalleryScene.h"
+#include "comics_creator/ComicsCreatorLayer.h"
 #include "economy/catalog/CatalogScene.h"
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
@@ -15,6 +19,7 @@
 #include "profile/SettingsDialog.h"
 #include "social/FriendsScene.h"
 #include "social/MessagesListScene.h"
+#include "storage/UserComicsDAO.h"
 #include "tools/TarviToolsScene.h"
 #include "ui/DialogDelegate.h"
 
@@ -128,6 +133,33 @@ bool openCredits(const ScreenArgs&) {
     return Navigator::push(AboutLayer::create());
 }
 
+// A new comic, or the stored comic args.itemId of the session; a comic that is missing or cannot be
+// read opens nothing.
+bool openComicsCreator(const ScreenArgs& args) {
+    if (args.itemId < 0) {
+        // A full store would refuse the comic only at its save, after the child made it.
+        if (!comicscreatorv2::ComicsCreatorLayer::hasRoomForNewComic()) {
+            comicscreatorv2::ComicsCreatorLayer::showComicsLimitMessage(args.origin);
+            return true;
+        }
+        return Navigator::push(comicscreatorv2::ComicsCreatorLayer::create());
+    }
+    Session* session = SessionManager::instance()->currentSession();
+    UserComicsDAO* dao = session != nullptr ? session->userComicsDao() : nullptr;
+    if (dao == nullptr) {
+        return false;
+    }
+    const UserComicDTO comic = dao->getComic(args.itemId);
+    if (comic.created != args.itemId) {
+        return false;
+    }
+    return Navigator::push(comicscreatorv2::ComicsCreatorLayer::create(comic));
+}
+
+bool openComicsGallery(const ScreenArgs&) {
+    return Navigator::push(ComicsGalleryScene::create());
+}
+
 }  // namespace
 
 void AppScreens::installRadioPanel() {
@@ -159,6 +191,8 @@ void AppScreens::install() {
     installRadioPanel();
     navigator->registerScreen(ScreenId::News, &openNews);
     navigator->registerScreen(ScreenId::Credits, &openCredits);
+    navigator->registerScreen(ScreenId::ComicsGallery, &openComicsGallery);
+    navigator->registerScreen(ScreenId::ComicsCreator, &openComicsCreator);
 }
 
 HomeScene* AppScreens::home() {

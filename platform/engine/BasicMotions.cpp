@@ -41,10 +41,12 @@ bool MoveBy::init(float seconds, const P2& delta) {
 }
 void MoveBy::begin(GraphNode* target) {
     TimedMotion::begin(target);
-    from_ = target->position();
+    applied_ = P2();
 }
 void MoveBy::at(float t) {
-    target()->setPosition(from_ + delta_ * t);
+    const P2 share = delta_ * t;
+    target()->setPosition(target()->position() + (share - applied_));
+    applied_ = share;
 }
 Motion* MoveBy::clone() const {
     return make<MoveBy>(duration_, delta_);

@@ -18,6 +18,8 @@ private:
     P2 from_, to_;
 };
 
+// Adds each step's share of the delta to wherever the node is, so that it composes with anything else
+// that moves the same node meanwhile (a parallax layer's scroll, a second relative motion).
 class MoveBy : public TimedMotion {
 public:
     bool init(float seconds, const P2& delta);
@@ -27,7 +29,7 @@ public:
     Motion* reversed() const override;
 
 private:
-    P2 from_, delta_;
+    P2 applied_, delta_;
 };
 
 // Scales x and y separately; the last step writes the exact target values.

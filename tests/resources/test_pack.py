@@ -17,6 +17,7 @@ sys.path.insert(0, TOOLS)
 
 from packlib.common import PackError, evaluate, expand_braces  # noqa: E402
 from packlib.scenes import parse_scene  # noqa: E402
+from packlib.sheets import parse_art  # noqa: E402
 
 
 def run_checker(pack, *required):
@@ -254,6 +255,17 @@ class SourceTest(unittest.TestCase):
     def test_brace_expansion(self):
         self.assertEqual(expand_braces("b_{1..2}_{A,B}"), ["b_1_A", "b_1_B", "b_2_A", "b_2_B"])
         self.assertEqual(expand_braces("plain"), ["plain"])
+
+    def test_plain_images_expand_braces_with_the_expanded_part_as_n(self):
+        with tempfile.NamedTemporaryFile("w", suffix=".art", delete=False, encoding="utf-8") as f:
+            f.write("image toys/ball_{1..3}.png 10x10 toy hue=$n*20\n")
+        try:
+            documents, images = {}, {}
+            parse_art(f.name, documents, images)
+        finally:
+            os.remove(f.name)
+        self.assertEqual(sorted(images), ["toys/ball_1.png", "toys/ball_2.png", "toys/ball_3.png"])
+        self.assertEqual(images["toys/ball_3.png"].job.options["hue"], "3*20")
 
 
 if __name__ == "__main__":

@@ -5,7 +5,8 @@
       sprite NAME WxH TEMPLATE [opt=value ...]
       sprite loading_{1..4} 150x150 umbrella tilt=$n    # braces expand; $n is the expanded part
     anim NAME SHEET [delay=0.1] [loop] [reps=1] [restore] frames=a,b*2,c   # b shows two delay units
-    image PATH WxH TEMPLATE [opt=value ...]    # a plain file (PNG or JPEG by extension), root-relative
+    image PATH WxH TEMPLATE [opt=value ...]    # a plain file (PNG or JPEG by extension), root-relative;
+                                               # braces expand and $n is the expanded part, as for sprites
 """
 
 import os
@@ -137,13 +138,20 @@ def parse_art(path, documents, images):
             positional, options = split_options(rest, where)
             if len(positional) != 3:
                 raise PackError(f"{where}: image takes PATH WxH TEMPLATE [options]")
-            target, dims, template = positional
-            if not re.search(r"\.(png|jpg)$", target) or target.startswith("/") or ".." in target.split("/"):
-                raise PackError(f"{where}: image path must be a relative .png or .jpg path")
-            if target in images:
-                raise PackError(f"{where}: image {target} is defined twice")
+            target_pattern, dims, template = positional
             w, h = parse_size(dims, where)
-            images[target] = PlainImage(target, Job(template, w, h, options, where))
+            m = re.search(r"\{[^{}]*\}", target_pattern)
+            for target in expand_braces(target_pattern):
+                if not re.search(r"\.(png|jpg)$", target) or target.startswith("/") or ".." in target.split("/"):
+                    raise PackError(f"{where}: image path must be a relative .png or .jpg path")
+                if target in images:
+                    raise PackError(f"{where}: image {target} is defined twice")
+                n = ""
+                if m:
+                    tail = len(target_pattern) - m.end()
+                    n = target[m.start(): len(target) - tail]
+                opts = {k: v.replace("$n", n) for k, v in options.items()}
+                images[target] = PlainImage(target, Job(template, w, h, opts, where))
         else:
             raise PackError(f"{where}: unknown line '{kind}'")
 

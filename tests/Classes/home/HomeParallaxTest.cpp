@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -107,6 +109,17 @@ protected:
         }
         return -1e9f;
     }
+    float localX(const std::string& name, int tag) const {
+        for (old::LHBatch* batch : world->getLoader()->batchesWithTag(tag)) {
+            for (eng::GraphNode* child : batch->children()) {
+                auto* sprite = dynamic_cast<old::LHSprite*>(child);
+                if (sprite != nullptr && sprite->uniqueName() == name) {
+                    return sprite->positionX();
+                }
+            }
+        }
+        return -1e9f;
+    }
     void drag(eng::P2 from, float dx, int steps) {
         loop.down(1, from);
         for (int i = 1; i <= steps; ++i) {
@@ -140,15 +153,28 @@ TEST_F(HomeParallaxTest, LoadsInTheBackgroundAndHandsTheSheetsToTheSprites) {
 }
 
 TEST_F(HomeParallaxTest, TravelBringsTheZoneSpriteToTheMiddleOfTheWindow) {
-    load();
+    auto batches = hometest::standardWorld();
+    batches[1].sprites.push_back({"tarvitools", 1000, 500});  // a still sprite beside the floating wallpapers
+    load(batches);
+    // A floating zone sprite is measured at its rest: its layer's still neighbour tells where that is.
     const struct {
         int zone;
         const char* sprite;
         int tag;
-    } zones[] = {{0, "mg1_4", 1}, {2, "fg4_2", 1}, {1, "wallpapers", 2}, {4, "radio", 3}};
+        float restX;
+        const char* still;
+        float stillRestX;
+    } zones[] = {{0, "mg1_4", 1, 512.f, nullptr, 0.f},
+                 {2, "fg4_2", 1, 1600.f, "mg1_4", 512.f},
+                 {1, "wallpapers", 2, 1400.f, "tarvitools", 1000.f},
+                 {4, "radio", 3, 2000.f, nullptr, 0.f}};
     for (const auto& z : zones) {
         world->travelToZone(z.zone, false);
-        EXPECT_NEAR(centreOnScreen(z.sprite, z.tag), 512.f, 0.01f) << z.sprite;
+        const float drift = z.still == nullptr ? 0.f
+                                               : (localX(z.sprite, z.tag) - localX(z.still, z.tag)) -
+                                                     (z.restX - z.stillRestX);
+        EXPECT_LE(std::abs(drift), 10.f) << z.sprite << " floats at most 10 points sideways";
+        EXPECT_NEAR(centreOnScreen(z.sprite, z.tag) - drift, 512.f, 0.01f) << z.sprite;
         EXPECT_EQ(owner->moves.back(), world->getParallaxNode()->position());
     }
     // The first sprite of a zone decides its offset; a document without the zone's sprite has none.

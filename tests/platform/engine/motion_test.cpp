@@ -224,6 +224,19 @@ TEST_F(MotionFixture, PausedWhileTheNodeIsNotRunning) {
     node->release();
 }
 
+TEST_F(MotionFixture, ANodeMovedByAParallaxWhileARelativeMotionRunsEndsWhereBothPutIt) {
+    node->setPosition(P2(10, 20));
+    node->run(tween::moveBy(1.f, P2(60, 0)));
+    node->run(tween::moveBy(0.5f, P2(0, 30)));
+    for (int i = 0; i < 60; ++i) {
+        // What a scrolling layer does to the same node every frame.
+        node->setPosition(node->position() + P2(-2, 0));
+        loop.frames(1);
+    }
+    EXPECT_NEAR(node->positionX(), 10.f - 120.f + 60.f, 1e-3f);
+    EXPECT_NEAR(node->positionY(), 50.f, 1e-3f);
+}
+
 // --- re-entrancy: these run clean under ASan -------------------------------------------------------
 
 TEST_F(MotionFixture, StopAllFromInsideACallThenStartAgain) {
