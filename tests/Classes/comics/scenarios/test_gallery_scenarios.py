@@ -62,27 +62,8 @@ MAKE_ONE = ("open comics-gallery\nwait 2\n"
             "tap %s\nwait 1.5\ntap %s\nwait 2.5\n" % (PANEL_TAB, SAVE))
 
 
-class StandIn:
-    def __init__(self, folder):
-        self.settings = os.path.join(folder, "settings.json")
-        self.process = subprocess.Popen(
-            [sys.executable, os.path.join(SOURCE_DIR, "service", "tarvelo_service.py"), "--port", "0",
-             "--data", os.path.join(folder, "service"), "--write-settings", self.settings, "--no-news"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        line = self.process.stdout.readline()
-        if not line.startswith("LISTENING "):
-            raise RuntimeError("the stand-in did not start: " + line)
-        self.port = int(line.split()[1])
-
-    def requests(self):
-        import urllib.request
-        with urllib.request.urlopen("http://127.0.0.1:%d/__control/requests" % self.port, timeout=10) as r:
-            return json.load(r)
-
-    def stop(self):
-        self.process.stdin.close()
-        self.process.wait(10)
-        self.process.stdout.close()
+sys.path.insert(0, os.path.join(os.environ["TARVELO_SOURCE_DIR"], "tests", "support"))
+from standin_process import StandIn  # noqa: E402
 
 
 class GalleryScenarioTest(unittest.TestCase):

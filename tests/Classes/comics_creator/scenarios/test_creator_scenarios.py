@@ -48,21 +48,8 @@ def classes(node):
     return found
 
 
-class StandIn:
-    def __init__(self, folder):
-        self.settings = os.path.join(folder, "settings.json")
-        self.process = subprocess.Popen(
-            [sys.executable, os.path.join(SOURCE_DIR, "service", "tarvelo_service.py"), "--port", "0",
-             "--data", os.path.join(folder, "service"), "--write-settings", self.settings, "--no-news"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        line = self.process.stdout.readline()
-        if not line.startswith("LISTENING "):
-            raise RuntimeError("the stand-in did not start: " + line)
-
-    def stop(self):
-        self.process.stdin.close()
-        self.process.wait(10)
-        self.process.stdout.close()
+sys.path.insert(0, os.path.join(os.environ["TARVELO_SOURCE_DIR"], "tests", "support"))
+from standin_process import StandIn  # noqa: E402
 
 
 class CreatorScenarioTest(unittest.TestCase):

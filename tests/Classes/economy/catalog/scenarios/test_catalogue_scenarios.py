@@ -48,32 +48,8 @@ def nodes_of(node, cls):
     return found
 
 
-class StandIn:
-    def __init__(self, folder):
-        self.settings = os.path.join(folder, "settings.json")
-        self.process = subprocess.Popen(
-            [sys.executable, os.path.join(SOURCE_DIR, "service", "tarvelo_service.py"), "--port", "0",
-             "--data", os.path.join(folder, "service"), "--write-settings", self.settings, "--no-news"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        line = self.process.stdout.readline()
-        if not line.startswith("LISTENING "):
-            raise RuntimeError("the stand-in did not start: " + line)
-        self.port = int(line.split()[1])
-
-    def control(self, call, body=None):
-        data = json.dumps(body).encode() if body is not None else None
-        request = urllib.request.Request("http://127.0.0.1:%d/__control/%s" % (self.port, call), data=data,
-                                         method="POST" if data is not None else "GET")
-        with urllib.request.urlopen(request, timeout=10) as r:
-            return json.load(r)
-
-    def requests(self):
-        return self.control("requests")
-
-    def stop(self):
-        self.process.stdin.close()
-        self.process.wait(10)
-        self.process.stdout.close()
+sys.path.insert(0, os.path.join(os.environ["TARVELO_SOURCE_DIR"], "tests", "support"))
+from standin_process import StandIn  # noqa: E402
 
 
 def paths(requests, method=None):
