@@ -1,5 +1,5 @@
 // libFuzzer entry: build with clang and -DTARVELO_IMAGES_FUZZ=ON, then
-//   images_fuzz tests/Classes/images/fuzz/corpus
+//   images_fuzz tests/Classes/images/fuzz/images/corpus (or scripts/fuzz images SECONDS)
 #include <cstddef>
 #include <cstdint>
 
