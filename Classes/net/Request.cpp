@@ -172,6 +172,7 @@ void Request::copyConfigurationFrom(const Request& other) {
     user_ = other.user_;
     password_ = other.password_;
     stallTimeout_ = other.stallTimeout_;
+    totalTimeout_ = other.totalTimeout_;
     receivedBody_.clear();
     receivedHeaders_.clear();
     errorBuffer_[0] = '\0';
@@ -235,6 +236,9 @@ bool Request::applyOptions() {
     }
     if (stallTimeout_ > 0 && (!ok(curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L)) ||
                               !ok(curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stallTimeout_)))) {
+        return false;
+    }
+    if (totalTimeout_ > 0 && !ok(curl_easy_setopt(h, CURLOPT_TIMEOUT, totalTimeout_))) {
         return false;
     }
     for (const std::string& line : headerLines_) {
@@ -422,6 +426,14 @@ bool Request::setStallTimeout(long seconds) {
     }
     return curl_easy_setopt(handle_.get(), CURLOPT_LOW_SPEED_LIMIT, seconds > 0 ? 1L : 0L) == CURLE_OK &&
            curl_easy_setopt(handle_.get(), CURLOPT_LOW_SPEED_TIME, seconds) == CURLE_OK;
+}
+
+bool Request::setTotalTimeout(long seconds) {
+    if (seconds < 0) {
+        return false;
+    }
+    totalTimeout_ = seconds;
+    return !configured_ || curl_easy_setopt(handle_.get(), CURLOPT_TIMEOUT, seconds) == CURLE_OK;
 }
 
 std::thread::id Request::getWorkerThreadId() const {

@@ -68,6 +68,10 @@ public:
     bool setCredentials(const std::string& user, const std::string& password);
     // Seconds without a single received byte after which the transfer fails; 0 turns the limit off.
     bool setStallTimeout(long seconds);
+    // Seconds the whole transfer may take, connecting included, however slowly the peer keeps sending;
+    // 0 (the default) sets no such limit.
+    bool setTotalTimeout(long seconds);
+    long totalTimeout() const { return totalTimeout_; }
     // The worker thread that runs this request (default id when it is not an asynchronous copy).
     std::thread::id getWorkerThreadId() const;
     void setWorkerThreadId(std::thread::id id);
@@ -113,6 +117,7 @@ private:
     std::string user_;
     std::string password_;
     long stallTimeout_ = kDefaultStallTimeout;
+    long totalTimeout_ = 0;
 };
 
 }  // namespace httphelper

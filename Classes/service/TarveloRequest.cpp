@@ -8,6 +8,10 @@
 #include "service/DeploymentSettings.h"
 #include "service/ServiceEnvironment.h"
 
+TarveloRequest::TarveloRequest() {
+    setTotalTimeout(kTotalTimeout);
+}
+
 std::string TarveloRequest::defaultApiURLPrefix() {
     return DeploymentSettings::sharedSettings()->apiBaseUrl();
 }

@@ -12,6 +12,11 @@
 class TarveloRequest : public httphelper::Request {
 public:
     static constexpr long kDefaultTimeout = 20;
+    // The whole of one call: the answers are small, so a peer still trickling after this long is as
+    // good as gone, and the screen waiting on it says so instead of loading for ever.
+    static constexpr long kTotalTimeout = 60;
+
+    TarveloRequest();
 
     // The main deployment's API base.
     static std::string defaultApiURLPrefix();

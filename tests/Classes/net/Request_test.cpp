@@ -2,10 +2,12 @@
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+
 #include <json/json.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <chrono>
 
 #include <memory>
 
@@ -221,6 +223,28 @@ TEST_F(RequestTest, StalledPeerFailsAfterTheStallTimeout) {
     Response response;
     EXPECT_FALSE(request.send(response));
     EXPECT_EQ(-1, response.status);
+    server.reset();
+}
+
+// The stall limit alone would let a peer that keeps sending a byte now and then hold a worker for ever.
+TEST_F(RequestTest, ATransferPastItsTotalLimitFailsWhateverThePeerDoes) {
+    Json::Value stall;
+    stall["path"] = "/t/slow";
+    stall["stall"] = true;
+    ASSERT_TRUE(server.fault(stall));
+    Request request;
+    ASSERT_TRUE(request.init(server.base() + "/t/slow", {}, 5, Request::kMethodGet));
+    ASSERT_TRUE(request.setStallTimeout(0));
+    ASSERT_TRUE(request.setTotalTimeout(1));
+    EXPECT_FALSE(request.setTotalTimeout(-1));
+    EXPECT_EQ(request.totalTimeout(), 1);
+    Request copy(request);
+    EXPECT_EQ(copy.totalTimeout(), 1);
+    Response response;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(copy.send(response));
+    EXPECT_EQ(-1, response.status);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     server.reset();
 }
 

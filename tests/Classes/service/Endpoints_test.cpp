@@ -239,6 +239,14 @@ TEST_F(EndpointsTest, AsyncResultsReachTheServiceDelegateWithReasonOneOnError) {
               delegate.events);
 }
 
+TEST(EndpointInitTest, EveryServiceCallEndsWithinItsTotalLimit) {
+    LoginRequest login;
+    EXPECT_EQ(login.totalTimeout(), TarveloRequest::kTotalTimeout);
+    // The asynchronous send runs a copy.
+    httphelper::Request copy(login);
+    EXPECT_EQ(copy.totalTimeout(), TarveloRequest::kTotalTimeout);
+}
+
 TEST(EndpointInitTest, MissingOrInvalidArgumentsAreNotSent) {
     useSettings(standInSettings("http://127.0.0.1:9"));
     EXPECT_FALSE(LoginRequest().init("", "pw"));
