@@ -10,7 +10,7 @@
 #include "comics/GalleryUserComic.h"
 #include "comics/UserComicDialog.h"
 #include "comics_creator/Canvas.h"
-#include "comics_creator/ComicsCreatorLayer.h"
+#include "comics_creator/ComicsStore.h"
 #include "engine/Log.h"
 #include "engine/Ptr.h"
 #include "engine/controls/ButtonBar.h"
@@ -185,8 +185,8 @@ bool ComicsGalleryScene::onEditComicSelected(UserComicDialog* dialog, const User
 }
 
 void ComicsGalleryScene::onCreateSelected(eng::BarItem* /*sender*/) {
-    if (!comicscreatorv2::ComicsCreatorLayer::hasRoomForNewComic()) {
-        comicscreatorv2::ComicsCreatorLayer::showComicsLimitMessage(this);
+    if (!comicscreatorv2::ComicsStore::hasRoomForNewComic()) {
+        comicscreatorv2::ComicsStore::showLimitMessage(this);
         return;
     }
     ScreenArgs args;

@@ -23,25 +23,6 @@
 
 namespace comicscreatorv2 {
 
-bool ComicsCreatorLayer::hasRoomForNewComic() {
-    Session* session = SessionManager::instance()->currentSession();
-    UserComicsDAO* dao = session != nullptr ? session->userComicsDao() : nullptr;
-    return dao != nullptr && dao->allComics().size() < static_cast<size_t>(::Constants::kUserComicsMaxSize);
-}
-
-void ComicsCreatorLayer::showComicsLimitMessage(eng::GraphNode* parent) {
-    MessageDialog* dialog = MessageDialog::create(Localization::getInstance()->getLocalizedText(kLimitText),
-                                                  kMessageDialogHorizontal1);
-    if (dialog == nullptr) {
-        return;
-    }
-    if (parent != nullptr) {
-        dialog->show(parent);
-    } else {
-        dialog->show();
-    }
-}
-
 ComicsCreatorLayer* ComicsCreatorLayer::create() {
     return eng::make<ComicsCreatorLayer>();
 }

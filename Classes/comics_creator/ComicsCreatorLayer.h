@@ -28,14 +28,6 @@ public:
     static constexpr const char* kPageFullText =
         "Tu historieta esta completa, debes eliminar objetos para incluir nuevos.";
 
-    static constexpr const char* kLimitText =
-        "¡Superaste el límite de historietas! Borra alguna antes de crear una nueva";
-
-    // Whether the session's store takes one more comic (a new one is only started then).
-    static bool hasRoomForNewComic();
-    // The message of a full store, on `parent` (the running scene when null).
-    static void showComicsLimitMessage(eng::GraphNode* parent);
-
     // A new comic: the layout chooser first.
     static ComicsCreatorLayer* create();
     // A stored comic; null when its document cannot be read.

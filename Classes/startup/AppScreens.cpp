@@ -8,6 +8,7 @@
 #include "app/Navigator.h"
 #include "comics/ComicsGalleryScene.h"
 #include "comics_creator/ComicsCreatorLayer.h"
+#include "comics_creator/ComicsStore.h"
 #include "economy/catalog/CatalogScene.h"
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
@@ -138,8 +139,8 @@ bool openCredits(const ScreenArgs&) {
 bool openComicsCreator(const ScreenArgs& args) {
     if (args.itemId < 0) {
         // A full store would refuse the comic only at its save, after the child made it.
-        if (!comicscreatorv2::ComicsCreatorLayer::hasRoomForNewComic()) {
-            comicscreatorv2::ComicsCreatorLayer::showComicsLimitMessage(args.origin);
+        if (!comicscreatorv2::ComicsStore::hasRoomForNewComic()) {
+            comicscreatorv2::ComicsStore::showLimitMessage(args.origin);
             return true;
         }
         return Navigator::push(comicscreatorv2::ComicsCreatorLayer::create());

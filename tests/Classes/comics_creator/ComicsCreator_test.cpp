@@ -15,6 +15,7 @@
 #include "comics_creator/CategorySelector.h"
 #include "comics_creator/ComicDocument.h"
 #include "comics_creator/ComicsCreatorLayer.h"
+#include "comics_creator/ComicsStore.h"
 #include "comics_creator/DialogAsset.h"
 #include "comics_creator/FormatsLayer.h"
 #include "comics_creator/Frame.h"
@@ -149,9 +150,9 @@ TEST_F(ComicsCreatorTest, ANewComicHasRoomOnlyBelowTwentyStoredComics) {
     for (long i = 1; i <= 19; ++i) {
         ASSERT_TRUE(comics()->insertComic({i, i, "{}"}));
     }
-    EXPECT_TRUE(ComicsCreatorLayer::hasRoomForNewComic());
+    EXPECT_TRUE(ComicsStore::hasRoomForNewComic());
     ASSERT_TRUE(comics()->insertComic({20, 20, "{}"}));
-    EXPECT_FALSE(ComicsCreatorLayer::hasRoomForNewComic());
+    EXPECT_FALSE(ComicsStore::hasRoomForNewComic());
 }
 
 TEST_F(ComicsCreatorTest, AFailedWriteShowsTheMessageAndKeepsTheChildWithTheComic) {
