@@ -218,6 +218,7 @@ bool DesktopRunner::setUp(std::string& error) {
     config.resourceRoot = options_.resourcesDir;
     config.dataDir = options_.dataDir;
     config.logPath = options_.hostLogFile;
+    config.webEngine = options_.webEngine == "none" ? "" : options_.webEngine;
     if (options_.headless) {
         // Headless runs never reach the desktop, whatever display the shell has.
         config.getenv = [](const char* name) -> const char* {
@@ -318,6 +319,18 @@ eng::P2 DesktopRunner::toWorld(const eng::P2& pixel) const {
 }
 
 void DesktopRunner::touch(Phase phase, const std::vector<std::pair<int, eng::P2>>& touches) {
+    // One finger inside a shown web view is the page's, not the app's.
+    if (touches.size() == 1) {
+        using WP = BrowserWebViews::Pointer;
+        const WP webPhase = phase == Phase::Began   ? WP::Down
+                            : phase == Phase::Moved ? WP::Move
+                            : phase == Phase::Ended ? WP::Up
+                                                    : WP::Cancel;
+        const eng::P2& p = touches.front().second;
+        if (host_->webViewPointer(webPhase, static_cast<int>(p.x), static_cast<int>(p.y))) {
+            return;
+        }
+    }
     std::vector<std::pair<int, eng::P2>> world;
     world.reserve(touches.size());
     for (const auto& t : touches) {

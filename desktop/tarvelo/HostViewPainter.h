@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/Ptr.h"
+#include "engine/render/Surface.h"
 #include "host/desktop/DesktopHost.h"
 
+#include <map>
 #include <vector>
 
 namespace eng {
@@ -10,9 +12,10 @@ class GraphNode;
 class Renderer;
 }  // namespace eng
 
-// Draws the desktop host's stand-ins for its device views (the banner rectangle, web view frames with
-// their address and load state) above the stage, in window pixels. The nodes are rebuilt only when the
-// host's list of shown views changes.
+// Draws the desktop host's device views above the stage, in window pixels: the pages of web views on the
+// browser engine, and stand-ins for the others (the banner rectangle, web view frames with their address
+// and load state). The nodes are rebuilt only when the host's list of shown views or a page's picture
+// changes.
 class HostViewPainter {
 public:
     void draw(eng::Renderer& renderer, const std::vector<DesktopOverlayItem>& items);
@@ -22,6 +25,13 @@ public:
 private:
     void rebuild(const std::vector<DesktopOverlayItem>& items);
 
+    struct Picture {
+        int serial = 0;
+        eng::Ptr<eng::Surface> surface;
+    };
+
     std::vector<DesktopOverlayItem> items_;
+    // The decoded page pictures, by web view serial.
+    std::map<int, Picture> pictures_;
     eng::Ptr<eng::GraphNode> root_;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/HostBackend.h"
+#include "host/desktop/BrowserWebViews.h"
 #include "host/desktop/DesktopClassTable.h"
 #include "host/desktop/DesktopFiles.h"
 #include "host/desktop/DesktopHostConfig.h"
@@ -57,12 +58,22 @@ public:
     bool keyboardDone();
 
     // Stand-in state for the window and for tests.
-    std::vector<DesktopOverlayItem> overlayItems() const;
+    // Asking also starts the next capture of each shown page.
+    std::vector<DesktopOverlayItem> overlayItems();
     int shownKeyboardId() const;  // -1 when none
     std::string keyboardText(int id) const;
     bool compassRunning() const;
     bool radioPlaying() const;
     std::string radioStream() const;
+
+    // The web views' browser engine (see BrowserWebViews): whether it runs, the address a view's page is
+    // on, and the window's input for the pages. A pointer event inside a shown web view goes to its page
+    // and answers true; the window then keeps it from the app.
+    bool webEngineRunning();
+    std::string webViewPageURL(int serial) const;
+    bool webViewPointer(BrowserWebViews::Pointer phase, int x, int y);
+    bool webViewText(const std::string& text);
+    bool webViewKey(const std::string& key, int keyCode);
 
 private:
     std::optional<HostValue> invoke(const std::string& classPath, DesktopObject* self,
@@ -79,5 +90,6 @@ private:
     DesktopStandIns standIns_;
     DesktopFiles files_;
     DesktopUrlOpener opener_;
+    BrowserWebViews browser_;
     DesktopInjector injector_;
 };
