@@ -5,6 +5,8 @@
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
 #include "home/HomeScene.h"
+#include "webviews/MMOLayer.h"
+#include "webviews/NativeWebViewScene.h"
 
 namespace {
 
@@ -42,6 +44,30 @@ bool openLogin(const ScreenArgs&) {
     return true;
 }
 
+// The plain viewer over the running screen; an empty address opens nothing.
+bool openWebPage(const ScreenArgs& args) {
+    if (args.url.empty()) {
+        return false;
+    }
+    NativeWebViewScene* viewer = NativeWebViewScene::create(args.url);
+    if (viewer == nullptr) {
+        return false;
+    }
+    eng::Stage::instance()->push(viewer->sceneWithTransition());
+    return true;
+}
+
+// The online world and the house replace the scene; they come back with a new home.
+bool openOnlineWorld(const ScreenArgs&) {
+    MMOWorldLayer* world = MMOWorldLayer::create();
+    return world != nullptr && Navigator::replace(world);
+}
+
+bool openHouse(const ScreenArgs&) {
+    MMOHomeLayer* house = MMOHomeLayer::create();
+    return house != nullptr && Navigator::replace(house);
+}
+
 }  // namespace
 
 void AppScreens::install() {
@@ -49,6 +75,9 @@ void AppScreens::install() {
     AccessControl::installNavigationGate();
     navigator->registerScreen(ScreenId::Home, &openHome);
     navigator->registerScreen(ScreenId::Login, &openLogin);
+    navigator->registerScreen(ScreenId::WebPage, &openWebPage);
+    navigator->registerScreen(ScreenId::OnlineWorld, &openOnlineWorld);
+    navigator->registerScreen(ScreenId::House, &openHouse);
 }
 
 HomeScene* AppScreens::home() {

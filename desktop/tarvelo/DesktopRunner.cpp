@@ -16,6 +16,7 @@
 #include "host/HostCallbacks.h"
 #include "host/desktop/DesktopHost.h"
 #include "service/DeploymentSettings.h"
+#include "service/URLsManager.h"
 #include "startup/AppScreens.h"
 #include "tarvelo/AppLauncher.h"
 #include "tarvelo/DocumentScene.h"
@@ -281,6 +282,10 @@ void DesktopRunner::simulate(int count) {
     }
 }
 
+bool DesktopRunner::busy() const {
+    return RequestActivity::busy() || host_->webViewsBusy();
+}
+
 bool DesktopRunner::settle(double maxSeconds) {
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
@@ -290,14 +295,17 @@ bool DesktopRunner::settle(double maxSeconds) {
     bool first = true;
     while (!stopped()) {
         const auto now = clock::now();
-        if (!first && !RequestActivity::busy()) {
+        if (!first && !busy()) {
             return true;
         }
         if (std::chrono::duration<double>(now - start).count() >= maxSeconds) {
-            return !RequestActivity::busy();
+            return !busy();
         }
         if (display_->windowed()) {
             input_->pump(true);
+        } else {
+            // Headless, nothing draws the pages: asking for them starts their captures.
+            host_->overlayItems();
         }
         const float dt = first ? ScenarioRunner::kFrameSeconds
                                : std::min(kMaxRealtimeStep, std::chrono::duration<float>(now - last).count());
@@ -306,7 +314,7 @@ bool DesktopRunner::settle(double maxSeconds) {
         step(dt);
         std::this_thread::sleep_until(now + interval);
     }
-    return !RequestActivity::busy();
+    return !busy();
 }
 
 eng::P2 DesktopRunner::toWorld(const eng::P2& pixel) const {
@@ -381,9 +389,18 @@ bool DesktopRunner::openScreen(const std::string& name, std::string& error) {
         std::fflush(stdout);
         return true;
     }
-    navigator->open(id);
+    navigator->open(id, argsFor(id));
     simulate(1);
     return true;
+}
+
+ScreenArgs DesktopRunner::argsFor(ScreenId id) {
+    ScreenArgs args;
+    // The plain viewer needs a page: the runner shows the site's home.
+    if (id == ScreenId::WebPage) {
+        args.url = URLsManager::sharedURLsManager()->getURL(URLsManager::kWebSiteHome);
+    }
+    return args;
 }
 
 bool DesktopRunner::waitForHome(double maxSeconds) {
@@ -419,7 +436,7 @@ void DesktopRunner::openWaitingScreens() {
             std::fflush(stdout);
             continue;
         }
-        Navigator::sharedNavigator()->open(id);
+        Navigator::sharedNavigator()->open(id, argsFor(id));
     }
 }
 

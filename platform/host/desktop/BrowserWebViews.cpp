@@ -191,6 +191,12 @@ void BrowserWebViews::navigate(int serial, const std::string& url) {
     if (!view) {
         return;
     }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        view->loading = true;
+        view->failedLoad = false;
+        view->pictureSinceLoad = false;
+    }
     Json::Value params = object();
     params["url"] = resolveAssetURL(url, resourceRoot_);
     const std::string classPath = view->classPath;
@@ -351,6 +357,7 @@ bool BrowserWebViews::key(const std::string& key, int keyCode) {
 BrowserWebViews::Picture BrowserWebViews::picture(int serial) {
     Picture p;
     std::shared_ptr<View> view;
+    bool afterLoad = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = views_.find(serial);
@@ -364,18 +371,22 @@ BrowserWebViews::Picture BrowserWebViews::picture(int serial) {
         p.url = view->url;
         const auto now = std::chrono::steady_clock::now();
         // One capture at a time, at most about 30 a second: the page keeps running between them.
-        if (!view->visible || view->capturing || now - view->lastCapture < std::chrono::milliseconds(33)) {
+        // A capture asked for during a navigation may never be answered: after a second another goes.
+        const auto since = now - view->lastCapture;
+        if (!view->visible || since < std::chrono::milliseconds(33) ||
+            (view->capturing && since < std::chrono::seconds(1))) {
             return p;
         }
         view->capturing = true;
         view->lastCapture = now;
+        afterLoad = !view->loading;
     }
     Json::Value params = object();
     params["format"] = "jpeg";
     params["quality"] = 90;
     std::weak_ptr<View> weak = view;
-    const int id =
-        pipe_.post("Page.captureScreenshot", params, view->sessionId, [this, weak](const DevToolsMessage& m) {
+    const int id = pipe_.post(
+        "Page.captureScreenshot", params, view->sessionId, [this, weak, afterLoad](const DevToolsMessage& m) {
             std::shared_ptr<View> v = weak.lock();
             if (!v) {
                 return;
@@ -390,6 +401,7 @@ BrowserWebViews::Picture BrowserWebViews::picture(int serial) {
             if (picture && !picture->empty()) {
                 v->png = std::move(picture);
                 ++v->pictureSerial;
+                v->pictureSinceLoad = v->pictureSinceLoad || (afterLoad && !v->loading);
             }
         });
     if (id < 0) {
@@ -397,6 +409,17 @@ BrowserWebViews::Picture BrowserWebViews::picture(int serial) {
         view->capturing = false;
     }
     return p;
+}
+
+bool BrowserWebViews::busy() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& entry : views_) {
+        const View& v = *entry.second;
+        if (v.loading || (v.visible && v.width > 0 && v.height > 0 && !v.pictureSinceLoad)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string BrowserWebViews::currentURL(int serial) const {

@@ -63,6 +63,10 @@ public:
     };
     Picture picture(int serial);
 
+    // True while a page is loading, or a shown page has no picture taken since its load ended: what a
+    // scenario waits for before it looks.
+    bool busy() const;
+
     // The address the page is on now (after redirects and the page's own navigation).
     std::string currentURL(int serial) const;
 
@@ -85,6 +89,7 @@ private:
         std::shared_ptr<const std::vector<unsigned char>> png;
         int pictureSerial = 0;
         bool capturing = false;
+        bool pictureSinceLoad = false;
         std::chrono::steady_clock::time_point lastCapture;
     };
 

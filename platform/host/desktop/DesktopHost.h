@@ -70,6 +70,7 @@ public:
     // on, and the window's input for the pages. A pointer event inside a shown web view goes to its page
     // and answers true; the window then keeps it from the app.
     bool webEngineRunning();
+    bool webViewsBusy() const { return browser_.busy(); }
     std::string webViewPageURL(int serial) const;
     bool webViewPointer(BrowserWebViews::Pointer phase, int x, int y);
     bool webViewText(const std::string& text);

@@ -111,7 +111,7 @@ bool DevToolsPipe::start(const std::string& program, EventHandler onEvent, std::
         "--autoplay-policy=no-user-gesture-required",
         // Pages reach loopback only: names resolve to nothing and every other address goes through a
         // proxy on a closed loopback port.
-        "--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE localhost",
+        "--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE localhost , EXCLUDE 127.0.0.1",
         "--proxy-server=127.0.0.1:9",
         "--proxy-bypass-list=127.0.0.1;localhost;[::1]",
         "about:blank",
