@@ -5,6 +5,7 @@
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
 #include "home/HomeScene.h"
+#include "webviews/EditTarveloLayer.h"
 #include "webviews/MMOLayer.h"
 #include "webviews/NativeWebViewScene.h"
 
@@ -68,6 +69,18 @@ bool openHouse(const ScreenArgs&) {
     return house != nullptr && Navigator::replace(house);
 }
 
+// The avatar editor over the running screen (the profile shows it over itself); it takes itself away when
+// it closes.
+bool openAvatarEditor(const ScreenArgs&) {
+    eng::SceneRoot* scene = eng::Stage::instance()->running();
+    EditTarveloLayer* editor = scene != nullptr ? EditTarveloLayer::create() : nullptr;
+    if (editor == nullptr) {
+        return false;
+    }
+    scene->addChild(editor, 100);
+    return true;
+}
+
 }  // namespace
 
 void AppScreens::install() {
@@ -78,6 +91,7 @@ void AppScreens::install() {
     navigator->registerScreen(ScreenId::WebPage, &openWebPage);
     navigator->registerScreen(ScreenId::OnlineWorld, &openOnlineWorld);
     navigator->registerScreen(ScreenId::House, &openHouse);
+    navigator->registerScreen(ScreenId::AvatarEditor, &openAvatarEditor);
 }
 
 HomeScene* AppScreens::home() {

@@ -195,7 +195,8 @@ void BrowserWebViews::navigate(int serial, const std::string& url) {
         std::lock_guard<std::mutex> lock(mutex_);
         view->loading = true;
         view->failedLoad = false;
-        view->pictureSinceLoad = false;
+        ++view->generation;
+        view->freshPicture = false;
     }
     Json::Value params = object();
     params["url"] = resolveAssetURL(url, resourceRoot_);
@@ -316,6 +317,8 @@ bool BrowserWebViews::pointer(Pointer phase, int x, int y) {
             return false;
         }
         target = it->second;
+        ++target->generation;
+        target->freshPicture = false;
         if (phase == Pointer::Up || phase == Pointer::Cancel) {
             pressed_ = -1;
         }
@@ -332,6 +335,11 @@ bool BrowserWebViews::text(const std::string& text) {
     if (!view || !view->visible) {
         return false;
     }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++view->generation;
+        view->freshPicture = false;
+    }
     Json::Value params = object();
     params["text"] = text;
     pipe_.post("Input.insertText", params, view->sessionId);
@@ -342,6 +350,11 @@ bool BrowserWebViews::key(const std::string& key, int keyCode) {
     std::shared_ptr<View> view = find(focused_);
     if (!view || !view->visible) {
         return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++view->generation;
+        view->freshPicture = false;
     }
     for (const char* type : {"rawKeyDown", "keyUp"}) {
         Json::Value params = object();
@@ -357,7 +370,7 @@ bool BrowserWebViews::key(const std::string& key, int keyCode) {
 BrowserWebViews::Picture BrowserWebViews::picture(int serial) {
     Picture p;
     std::shared_ptr<View> view;
-    bool afterLoad = false;
+    int generation = -1;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = views_.find(serial);
@@ -379,14 +392,15 @@ BrowserWebViews::Picture BrowserWebViews::picture(int serial) {
         }
         view->capturing = true;
         view->lastCapture = now;
-        afterLoad = !view->loading;
+        generation = view->loading ? -1 : view->generation;
     }
     Json::Value params = object();
     params["format"] = "jpeg";
     params["quality"] = 90;
     std::weak_ptr<View> weak = view;
     const int id = pipe_.post(
-        "Page.captureScreenshot", params, view->sessionId, [this, weak, afterLoad](const DevToolsMessage& m) {
+        "Page.captureScreenshot", params, view->sessionId,
+        [this, weak, generation](const DevToolsMessage& m) {
             std::shared_ptr<View> v = weak.lock();
             if (!v) {
                 return;
@@ -401,7 +415,7 @@ BrowserWebViews::Picture BrowserWebViews::picture(int serial) {
             if (picture && !picture->empty()) {
                 v->png = std::move(picture);
                 ++v->pictureSerial;
-                v->pictureSinceLoad = v->pictureSinceLoad || (afterLoad && !v->loading);
+                v->freshPicture = v->freshPicture || (generation == v->generation && !v->loading);
             }
         });
     if (id < 0) {
@@ -415,7 +429,7 @@ bool BrowserWebViews::busy() const {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const auto& entry : views_) {
         const View& v = *entry.second;
-        if (v.loading || (v.visible && v.width > 0 && v.height > 0 && !v.pictureSinceLoad)) {
+        if (v.loading || (v.visible && v.width > 0 && v.height > 0 && !v.freshPicture)) {
             return true;
         }
     }

@@ -63,8 +63,8 @@ public:
     };
     Picture picture(int serial);
 
-    // True while a page is loading, or a shown page has no picture taken since its load ended: what a
-    // scenario waits for before it looks.
+    // True while a page is loading, or a shown page has no picture taken since its load ended or since
+    // the last input it was given: what a scenario waits for before it looks.
     bool busy() const;
 
     // The address the page is on now (after redirects and the page's own navigation).
@@ -89,7 +89,9 @@ private:
         std::shared_ptr<const std::vector<unsigned char>> png;
         int pictureSerial = 0;
         bool capturing = false;
-        bool pictureSinceLoad = false;
+        // Raised by a load and by input; a picture is fresh when it was asked for at the current one.
+        int generation = 0;
+        bool freshPicture = false;
         std::chrono::steady_clock::time_point lastCapture;
     };
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
+#include "Classes/webviews/fuzz/FeedNativeCall.h"
 #include "engine/Ptr.h"
 #include "engine/ReleasePool.h"
 #include "host/EngineFrameLoop.h"
@@ -9,6 +13,8 @@
 #include "host/HostCallbacks.h"
 #include "host/desktop/DesktopHost.h"
 #include "platform/host/ManualFrameLoop.h"
+#include "webviews/EditTarveloLayer.h"
+#include "webviews/EditTarveloWebView.h"
 #include "webviews/MMOLayer.h"
 #include "webviews/MMOWebView.h"
 #include "webviews/NativeCallParams.h"
@@ -165,6 +171,48 @@ TEST_F(WebViewNodesTest, TheWorldsViewTakesNativeCallsOnlyFromItsOwnWebBase) {
     cb->nativeOnCloseMMO();
     loop->runFrame();
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"close changes=1", "close"}));
+}
+
+TEST(NativeCallFuzzSeeds, EverySeedOfTheFuzzCorpusIsReadWithoutHarm) {
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(TARVELO_NATIVE_CALL_CORPUS)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        feedNativeCall(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 5);
+}
+
+struct EditRecorder : EditTarveloWebViewDelegate {
+    void onEditFinished(bool changes) override { results.push_back(changes); }
+    std::vector<bool> results;
+};
+
+TEST_F(WebViewNodesTest, TheEditorsCloseCallReportsChangesOnlyForTrueOrOneAndOnlyFromItsBase) {
+    EditRecorder rec;
+    eng::Ptr<EditTarveloWebView> view(EditTarveloWebView::create());
+    ASSERT_TRUE(view);
+    view->setDelegate(&rec);
+    view->setTrustedBase("http://127.0.0.1:8000/mmo");
+    HostCallbacks* cb = HostCallbacks::sharedInstance();
+    const std::string page = "http://127.0.0.1:8000/mmo/index.html?screen=Profile";
+    for (const char* value : {"\"true\"", "\"1\"", "1", "true", "\"false\"", "\"0\"", "\"yes\"", "null"}) {
+        cb->xwalkWebViewOnNativeCall("close", std::string("{\"params\":{\"changes\":") + value + "}}", page);
+    }
+    cb->xwalkWebViewOnNativeCall("close", R"({"params":{"changes":"1"}})", "http://other.test/x");
+    cb->xwalkWebViewOnNativeCall("other", R"({"params":{"changes":"1"}})", page);
+    loop->runFrame();
+    EXPECT_EQ(rec.results, (std::vector<bool>{true, true, true, true, false, false, false, false}));
+}
+
+TEST(EditTarveloLayerSize, TheEditorKeepsItsProportionInsideTheWindow) {
+    const eng::Sz size = EditTarveloLayer::editorSize(eng::Sz(1280, 800));
+    EXPECT_NEAR(size.w, 999.975f, 0.01f);
+    EXPECT_FLOAT_EQ(size.h, 750.f);
+    const eng::Sz tall = EditTarveloLayer::editorSize(eng::Sz(800, 1280));
+    EXPECT_FLOAT_EQ(tall.w, 700.f);
+    EXPECT_NEAR(tall.h, 700.f / 1.3333f, 0.01f);
 }
 
 TEST(MMOLayerPicture, TheLoadingPictureFollowsTheNearerProportion) {

@@ -138,6 +138,20 @@ class WebViewScenarioTest(unittest.TestCase):
         self.assertNotIn("NativeWebViewScene", classes(self.dump("back.json")["scene"]))
         self.assertEqual(len(self.calls("removeWebView")), 1)
 
+    def test_the_avatar_editor_changes_the_avatar_and_closes_with_changes(self):
+        self.run_scenario("editor", LOGIN + "open avatar-editor\n" + SETTLED + "screenshot editor.png\n"
+                          "tap 683 420\n" + SETTLED + "screenshot editor_changed.png\ntap 1100 90\n" + SETTLED +
+                          "dump after.json\n")
+        url = self.calls("fromNativeUpdateURL")[-1]["args"][0]
+        self.assertRegex(url, r"/mmo/index.html\?screen=Profile&time=\d+&accessToken=tok[0-9a-f]+$")
+        self.assertEqual(self.calls("fromNativeSetWebViewFrame")[-1]["args"], [203, 25, 957, 718])
+        # The avatar's colour before and after the tap on it.
+        self.assertColour(self.shot("editor.png"), (683, 470), (0xf7, 0xa5, 0x31))
+        self.assertColour(self.shot("editor_changed.png"), (683, 470), (0x7c, 0xc4, 0x43))
+        closes = [r["args"][1] for r in self.calls("nativeOnNativeCall") if r["args"][0] == "close"]
+        self.assertEqual(closes, ['{"params":{"changes":"true"}}'])
+        self.assertNotIn("EditTarveloLayer", classes(self.dump("after.json")["scene"]))
+
     def test_a_page_that_cannot_load_gives_the_error_dialog(self):
         with open(self.standin.settings, encoding="utf-8") as f:
             settings = json.load(f)
