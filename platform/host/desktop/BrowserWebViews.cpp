@@ -131,15 +131,25 @@ bool BrowserWebViews::create(int serial, const std::string& classPath) {
         views_[serial] = view;
         order_.push_back(serial);
     }
+    // Waited for, so that the first page already has its bridge and every event of its load is heard.
     const std::string& s = view->sessionId;
-    pipe_.post("Page.enable", object(), s);
-    pipe_.post("Runtime.enable", object(), s);
     Json::Value binding = object();
     binding["name"] = kBinding;
-    pipe_.post("Runtime.addBinding", binding, s);
     Json::Value script = object();
     script["source"] = kBridgeScript;
-    pipe_.post("Page.addScriptToEvaluateOnNewDocument", script, s);
+    const std::pair<const char*, Json::Value> setUp[] = {
+        {"Page.enable", object()},
+        {"Runtime.enable", object()},
+        {"Runtime.addBinding", binding},
+        {"Page.addScriptToEvaluateOnNewDocument", script},
+    };
+    for (const auto& [method, params] : setUp) {
+        std::optional<DevToolsMessage> answer = pipe_.request(method, params, s);
+        if (!answer || answer->failed) {
+            remove(serial);
+            return false;
+        }
+    }
     return true;
 }
 

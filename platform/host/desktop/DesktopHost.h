@@ -16,10 +16,11 @@
 #include "host/desktop/DesktopUrlOpener.h"
 #include "host/desktop/HostLog.h"
 
-// The Linux host: every host service the library calls, implemented for the desktop runner, with
-// recording stand-ins for the device views (keyboard field, compass, radio, banner, web views) whose
-// events are injected by the window or the scenario. Every call and every injected callback is written
-// to the host log. Thread-safe.
+// The Linux host: every host service the library calls, implemented for the desktop runner. Web views
+// are real pages on a headless browser (BrowserWebViews) when one is configured and starts, drawn
+// stand-ins otherwise; the other device views (keyboard field, compass, radio, banner) are recording
+// stand-ins whose events are injected by the window or the scenario. Every call and every injected callback
+// is written to the host log. Thread-safe.
 class DesktopHost : public HostBackend {
 public:
     explicit DesktopHost(DesktopHostConfig config);
