@@ -1,5 +1,6 @@
 #include "host/desktop/DevToolsPipe.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <poll.h>
@@ -47,6 +48,32 @@ int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
     return ::remove(path);
 }
 
+// Profiles are named after the process that made them, so that one left by a host that crashed can be
+// told from a running host's.
+constexpr const char* kProfilePrefix = "/tmp/tarvelo-browser-";
+
+void removeOrphanedProfiles() {
+    DIR* tmp = opendir("/tmp");
+    if (!tmp) {
+        return;
+    }
+    const std::string prefix = std::string(kProfilePrefix).substr(5);
+    while (dirent* entry = readdir(tmp)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        char* end = nullptr;
+        const long owner = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        const bool gone =
+            owner > 0 && *end == '-' && kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH;
+        if (gone) {
+            nftw(("/tmp/" + name).c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+        }
+    }
+    closedir(tmp);
+}
+
 void writeAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -74,12 +101,15 @@ bool DevToolsPipe::start(const std::string& program, EventHandler onEvent, std::
         error = program + " is not installed";
         return false;
     }
-    char folder[] = "/tmp/tarvelo-browser-XXXXXX";
-    if (!mkdtemp(folder)) {
+    removeOrphanedProfiles();
+    std::string pattern = std::string(kProfilePrefix) + std::to_string(getpid()) + "-XXXXXX";
+    std::vector<char> folder(pattern.begin(), pattern.end());
+    folder.push_back('\0');
+    if (!mkdtemp(folder.data())) {
         error = std::string("no profile folder: ") + std::strerror(errno);
         return false;
     }
-    profile_ = folder;
+    profile_ = folder.data();
     int in[2];
     int out[2];
     int wake[2];

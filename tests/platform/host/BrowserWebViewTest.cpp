@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -190,6 +192,52 @@ TEST_F(BrowserWebViewTest, WithoutTheBrowserTheViewsAreDrawnStandInsAndTheLogSay
     const size_t first = text.find("no browser engine");
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(text.find("no browser engine", first + 1), std::string::npos);
+}
+
+// Processes whose command line names `needle`.
+int processesNaming(const std::string& needle) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        const std::string cmdline((std::istreambuf_iterator<char>(in)), {});
+        count += cmdline.find(needle) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(BrowserWebViewTest, ABrowserDiesWithItsCrashedHostAndTheNextHostClearsItsProfile) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        start();
+        HostWebView view(HostWebView::kNormal);
+        view.updateURL("file:///android_asset/pages/plain.html");
+        const char ok = host->webEngineRunning() ? '1' : '0';
+        (void)!::write(ready[1], &ok, 1);
+        pause();
+        _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    close(ready[1]);
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(ok, '1');
+    const std::string profile = "/tmp/tarvelo-browser-" + std::to_string(child) + "-";
+    EXPECT_GT(processesNaming(profile), 0);
+
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_TRUE(until([&] { return processesNaming(profile) == 0; }));
+
+    start();
+    ASSERT_TRUE(host->webEngineRunning());
+    bool left = false;
+    for (const auto& entry : fs::directory_iterator("/tmp")) {
+        left = left || entry.path().string().rfind(profile, 0) == 0;
+    }
+    EXPECT_FALSE(left);
 }
 
 struct MessageCase {
