@@ -13,6 +13,7 @@
 #include "host/HostCallbacks.h"
 #include "host/desktop/DesktopHost.h"
 #include "platform/host/ManualFrameLoop.h"
+#include "webviews/AvatarWebView.h"
 #include "webviews/EditTarveloLayer.h"
 #include "webviews/EditTarveloWebView.h"
 #include "webviews/MMOLayer.h"
@@ -204,6 +205,24 @@ TEST_F(WebViewNodesTest, TheEditorsCloseCallReportsChangesOnlyForTrueOrOneAndOnl
     cb->xwalkWebViewOnNativeCall("other", R"({"params":{"changes":"1"}})", page);
     loop->runFrame();
     EXPECT_EQ(rec.results, (std::vector<bool>{true, true, true, true, false, false, false, false}));
+}
+
+TEST_F(WebViewNodesTest, TheAvatarCardTakesTheAvatarSlotAndLoadsNothingWithoutAUser) {
+    struct Card : AvatarWebViewDelegate {
+        void onEndLoad(bool ok) override { ends.push_back(ok); }
+        std::vector<bool> ends;
+    } delegate;
+    eng::Ptr<AvatarWebView> card(AvatarWebView::create());
+    ASSERT_TRUE(card);
+    card->setDelegate(&delegate);
+    EXPECT_FALSE(card->loadCurrentSessionAvatar());
+    // The loads of the game-capable views reach the card too, after the game slot.
+    HostCallbacks::sharedInstance()->xwalkWebViewOnEndLoad(true);
+    loop->runFrame();
+    EXPECT_EQ(delegate.ends, std::vector<bool>{true});
+    card = nullptr;
+    eng::ReleasePool::current().drain();
+    EXPECT_EQ(HostCallbacks::sharedInstance()->avatarWebViewSlot().get(), nullptr);
 }
 
 TEST(EditTarveloLayerSize, TheEditorKeepsItsProportionInsideTheWindow) {

@@ -109,8 +109,13 @@ class WebViewScenarioTest(unittest.TestCase):
 
     def test_the_online_world_opens_with_the_token_and_closes_from_its_page(self):
         self.run_scenario("world", LOGIN + "open online-world\n" + SETTLED +
-                          "screenshot world.png\ndump world.json\ntap %s\n" % WORLD_EXIT + SETTLED +
-                          "wait 3\ndump back.json\n")
+                          "screenshot world.png\ndump world.json\n"
+                          # Back from the background the page is built again, with the token.
+                          "host nativeOnWillEnterBackground\nwait 1\nhost nativeOnDidEnterForeground\n" + SETTLED +
+                          "screenshot world_again.png\ntap %s\n" % WORLD_EXIT + SETTLED + "wait 3\ndump back.json\n")
+        self.assertEqual(len(self.calls("createMMOWebView")), 2)
+        self.assertEqual(len(self.calls("fromNativeUpdateURL")), 2)
+        self.assertColour(self.shot("world_again.png"), (5, 5), (0x8f, 0xd3, 0xff))
         url = self.calls("fromNativeUpdateURL")[-1]["args"][0]
         self.assertIn("/mmo/index.html?screen=MMO&time=", url)
         self.assertRegex(url, r"&accessToken=tok[0-9a-f]+$")
