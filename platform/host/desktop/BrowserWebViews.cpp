@@ -508,13 +508,22 @@ void BrowserWebViews::onEvent(const DevToolsMessage& m) {
         Json::Value params = object();
         params["accept"] = false;
         pipe_.post("Page.handleJavaScriptDialog", params, view->sessionId);
+    } else if (method == "Runtime.executionContextCreated") {
+        const Json::Value& context = m.params["context"];
+        const Json::Value& frame = context["auxData"]["frameId"];
+        if (context["id"].isInt() && frame.isString() && frame.asString() != view->targetId) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            view->innerContexts[context["id"].asInt()] =
+                context["origin"].isString() ? context["origin"].asString() : std::string();
+        }
     } else if (method == "Runtime.bindingCalled" && m.params["name"].asString() == kBinding &&
                m.params["payload"].isString()) {
-        onBinding(*view, m.params["payload"].asString());
+        onBinding(*view, m.params["payload"].asString(),
+                  m.params["executionContextId"].isInt() ? m.params["executionContextId"].asInt() : -1);
     }
 }
 
-void BrowserWebViews::onBinding(const View& view, const std::string& payload) {
+void BrowserWebViews::onBinding(const View& view, const std::string& payload, int contextId) {
     Json::CharReaderBuilder builder;
     builder["stackLimit"] = 20;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
@@ -529,7 +538,8 @@ void BrowserWebViews::onBinding(const View& view, const std::string& payload) {
     std::string url;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        url = view.url;
+        auto inner = view.innerContexts.find(contextId);
+        url = inner != view.innerContexts.end() ? inner->second : view.url;
     }
     if (kind == "call" && call.size() == 3 && call[1].isString() && call[2].isString() &&
         view.classPath != HostClasses::kNativeWebView) {

@@ -92,11 +92,14 @@ private:
         // Raised by a load and by input; a picture is fresh when it was asked for at the current one.
         int generation = 0;
         bool freshPicture = false;
+        // Script contexts of the page's inner frames, by id, with their frame's origin: a call made from
+        // one of them is reported with that origin, not the page's address.
+        std::map<int, std::string> innerContexts;
         std::chrono::steady_clock::time_point lastCapture;
     };
 
     void onEvent(const DevToolsMessage& message);
-    void onBinding(const View& view, const std::string& payload);
+    void onBinding(const View& view, const std::string& payload, int contextId);
     void beginLoad(const std::string& classPath);
     void endLoad(const std::string& classPath, bool success);
     std::shared_ptr<View> find(int serial) const;

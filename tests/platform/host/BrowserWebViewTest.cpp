@@ -39,11 +39,12 @@ struct Recorder : HostGameWebViewListener, HostMMOListener {
     void onHostWebViewEndLoad(bool ok) override { events.push_back(ok ? "end ok" : "end failed"); }
     void onHostNativeCallFrom(const std::string& n, const std::string& j, const std::string& url) override {
         events.push_back("call " + n + " " + j);
-        lastUrl = url;
+        (n == "inner" ? innerUrl : lastUrl) = url;
     }
     void onHostCloseMMO() override { events.push_back("close"); }
     std::vector<std::string> events;
     std::string lastUrl;
+    std::string innerUrl;
 };
 
 class BrowserWebViewTest : public ::testing::Test {
@@ -54,15 +55,18 @@ protected:
         dir = fs::temp_directory_path() / ("browser_views_" + std::to_string(getpid()) + "_" + info->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "res/pages");
-        write("pages/plain.html",
-              "<!DOCTYPE html><html><body style='margin:0;background:#10a050'>"
-              "<script>"
-              "document.addEventListener('mousedown', function (e) {"
-              "  window.nativeBridge.call('tap', JSON.stringify({params:{x:e.clientX, y:e.clientY}}));"
-              "});"
-              "window.startGame = function () { window.nativeBridge.call('started', '{}'); };"
-              "window.nativeBridge.call('hello', '{\"params\":{\"a\":1}}');"
-              "</script></body></html>");
+        write(
+            "pages/plain.html",
+            "<!DOCTYPE html><html><body style='margin:0;background:#10a050'>"
+            "<script>"
+            "document.addEventListener('mousedown', function (e) {"
+            "  window.nativeBridge.call('tap', JSON.stringify({params:{x:e.clientX, y:e.clientY}}));"
+            "});"
+            "window.startGame = function () { window.nativeBridge.call('started', '{}'); };"
+            "window.nativeBridge.call('hello', '{\"params\":{\"a\":1}}');"
+            "</script><iframe style='position:absolute;left:250px;top:150px;width:40px;height:30px;border:0' "
+            "src=\"data:text/html,<script>window.nativeBridge.call('inner','{}')</script>\">"
+            "</iframe></body></html>");
         HostBridge::sharedInstance()->setDebugLog([](const std::string&) {});
         HostCallbacks::sharedInstance()->setFrameLoop(loop);
         HostCallbacks* cb = HostCallbacks::sharedInstance();
@@ -129,6 +133,9 @@ TEST_F(BrowserWebViewTest, APackagedPageLoadsDrawsItsPictureAndCallsTheLibraryWi
     EXPECT_TRUE(seen("end ok"));
     EXPECT_TRUE(seen("call hello {\"params\":{\"a\":1}}"));
     EXPECT_EQ(rec.lastUrl, "file://" + (dir / "res/pages/plain.html").string() + "?lang=es");
+    // A frame inside the page is not the page: its call comes with its own origin.
+    EXPECT_TRUE(seen("call inner {}"));
+    EXPECT_EQ(rec.innerUrl.find("file://"), std::string::npos) << rec.innerUrl;
     ASSERT_TRUE(until([&] {
         std::vector<DesktopOverlayItem> items = host->overlayItems();
         return items.size() == 1 && items[0].picture != nullptr;
