@@ -186,6 +186,12 @@ std::shared_ptr<BrowserWebViews::View> BrowserWebViews::find(int serial) const {
     return it == views_.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<BrowserWebViews::View> BrowserWebViews::focusedView() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = views_.find(focused_);
+    return it == views_.end() ? nullptr : it->second;
+}
+
 std::shared_ptr<BrowserWebViews::View> BrowserWebViews::bySession(const std::string& sessionId) const {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const auto& entry : views_) {
@@ -341,7 +347,7 @@ bool BrowserWebViews::pointer(Pointer phase, int x, int y) {
 }
 
 bool BrowserWebViews::text(const std::string& text) {
-    std::shared_ptr<View> view = find(focused_);
+    std::shared_ptr<View> view = focusedView();
     if (!view || !view->visible) {
         return false;
     }
@@ -357,7 +363,7 @@ bool BrowserWebViews::text(const std::string& text) {
 }
 
 bool BrowserWebViews::key(const std::string& key, int keyCode) {
-    std::shared_ptr<View> view = find(focused_);
+    std::shared_ptr<View> view = focusedView();
     if (!view || !view->visible) {
         return false;
     }

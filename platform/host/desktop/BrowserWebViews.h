@@ -104,6 +104,7 @@ private:
     void endLoad(const std::string& classPath, bool success);
     std::shared_ptr<View> find(int serial) const;
     std::shared_ptr<View> bySession(const std::string& sessionId) const;
+    std::shared_ptr<View> focusedView() const;
     void mouse(const View& view, const char* type, int x, int y);
 
     std::string program_;

@@ -62,6 +62,7 @@ protected:
             "document.addEventListener('mousedown', function (e) {"
             "  window.nativeBridge.call('tap', JSON.stringify({params:{x:e.clientX, y:e.clientY}}));"
             "});"
+            "document.addEventListener('keydown', function (e) { window.nativeBridge.call('key', e.key); });"
             "window.startGame = function () { window.nativeBridge.call('started', '{}'); };"
             "window.nativeBridge.call('hello', '{\"params\":{\"a\":1}}');"
             "</script><iframe style='position:absolute;left:250px;top:150px;width:40px;height:30px;border:0' "
@@ -153,6 +154,9 @@ TEST_F(BrowserWebViewTest, APackagedPageLoadsDrawsItsPictureAndCallsTheLibraryWi
     EXPECT_TRUE(host->webViewPointer(BrowserWebViews::Pointer::Down, 30, 40));
     EXPECT_TRUE(host->webViewPointer(BrowserWebViews::Pointer::Up, 30, 40));
     EXPECT_TRUE(seen("call tap {\"params\":{\"x\":10,\"y\":30}}"));
+    // Keys go to the page that took the last press.
+    EXPECT_TRUE(host->webViewKey("Enter", 13));
+    EXPECT_TRUE(seen("call key Enter"));
 
     // The game calls reach the page's functions; a page without one says so in the log.
     EXPECT_TRUE(view.startGame());
