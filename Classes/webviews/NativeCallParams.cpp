@@ -3,6 +3,7 @@
 #include <json/reader.h>
 #include <json/value.h>
 
+#include <exception>
 #include <memory>
 
 bool NativeCallParams::parse(const std::string& json, Pairs& out) {
@@ -16,7 +17,12 @@ bool NativeCallParams::parse(const std::string& json, Pairs& out) {
     builder["failIfExtra"] = true;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    if (!reader->parse(json.data(), json.data() + json.size(), &root, nullptr) || !root.isObject()) {
+    // The reader throws, rather than answer false, on nesting deeper than its limit.
+    try {
+        if (!reader->parse(json.data(), json.data() + json.size(), &root, nullptr) || !root.isObject()) {
+            return false;
+        }
+    } catch (const std::exception&) {
         return false;
     }
     if (!root.isMember("params")) {

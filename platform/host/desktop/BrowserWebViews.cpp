@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <memory>
 
 #include "host/HostCallbacks.h"
@@ -534,9 +535,15 @@ void BrowserWebViews::onBinding(const View& view, const std::string& payload, in
     builder["stackLimit"] = 20;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value call;
-    if (payload.size() > (1u << 20) ||
-        !reader->parse(payload.data(), payload.data() + payload.size(), &call, nullptr) || !call.isArray() ||
-        call.empty() || !call[0].isString()) {
+    bool parsed = false;
+    // The reader throws, rather than answer false, on nesting deeper than its limit.
+    try {
+        parsed = payload.size() <= (1u << 20) &&
+                 reader->parse(payload.data(), payload.data() + payload.size(), &call, nullptr);
+    } catch (const std::exception&) {
+        parsed = false;
+    }
+    if (!parsed || !call.isArray() || call.empty() || !call[0].isString()) {
         return;
     }
     const std::string kind = call[0].asString();

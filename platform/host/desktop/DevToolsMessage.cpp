@@ -2,6 +2,7 @@
 
 #include <json/reader.h>
 
+#include <exception>
 #include <memory>
 
 namespace {
@@ -28,8 +29,13 @@ bool DevToolsMessage::parse(const std::string& text, DevToolsMessage& out, std::
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject()) {
-        return refuse(why, "not a JSON object");
+    // The reader throws, rather than answer false, on nesting deeper than its limit.
+    try {
+        if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject()) {
+            return refuse(why, "not a JSON object");
+        }
+    } catch (const std::exception&) {
+        return refuse(why, "nested too deeply");
     }
     DevToolsMessage m;
     if (root.isMember("sessionId")) {
