@@ -23,6 +23,9 @@
 #include "storage/UserComicsDAO.h"
 #include "tools/TarviToolsScene.h"
 #include "ui/DialogDelegate.h"
+#include "webviews/EditTarveloLayer.h"
+#include "webviews/MMOLayer.h"
+#include "webviews/NativeWebViewScene.h"
 
 namespace {
 
@@ -161,6 +164,46 @@ bool openComicsGallery(const ScreenArgs&) {
     return Navigator::push(ComicsGalleryScene::create());
 }
 
+// The plain viewer over the running screen; an empty address opens nothing.
+bool openWebPage(const ScreenArgs& args) {
+    if (args.url.empty()) {
+        return false;
+    }
+    NativeWebViewScene* viewer = NativeWebViewScene::create(args.url);
+    if (viewer == nullptr) {
+        return false;
+    }
+    eng::Stage::instance()->push(viewer->sceneWithTransition());
+    return true;
+}
+
+// The online world and the house replace the scene; they come back with a new home.
+bool openOnlineWorld(const ScreenArgs&) {
+    MMOWorldLayer* world = MMOWorldLayer::create();
+    return world != nullptr && Navigator::replace(world);
+}
+
+bool openHouse(const ScreenArgs&) {
+    MMOHomeLayer* house = MMOHomeLayer::create();
+    return house != nullptr && Navigator::replace(house);
+}
+
+// The avatar editor over the screen that asks (the profile shows it over itself), else over the running
+// scene; it takes itself away when it closes and tells the asking screen whether the avatar changed.
+bool openAvatarEditor(const ScreenArgs& args) {
+    eng::GraphNode* parent = args.origin;
+    if (parent == nullptr) {
+        parent = eng::Stage::instance()->running();
+    }
+    EditTarveloLayer* editor = parent != nullptr ? EditTarveloLayer::create() : nullptr;
+    if (editor == nullptr) {
+        return false;
+    }
+    editor->setOnFinish(args.onClosed);
+    parent->addChild(editor, 100);
+    return true;
+}
+
 }  // namespace
 
 void AppScreens::installRadioPanel() {
@@ -194,6 +237,10 @@ void AppScreens::install() {
     navigator->registerScreen(ScreenId::Credits, &openCredits);
     navigator->registerScreen(ScreenId::ComicsGallery, &openComicsGallery);
     navigator->registerScreen(ScreenId::ComicsCreator, &openComicsCreator);
+    navigator->registerScreen(ScreenId::WebPage, &openWebPage);
+    navigator->registerScreen(ScreenId::OnlineWorld, &openOnlineWorld);
+    navigator->registerScreen(ScreenId::House, &openHouse);
+    navigator->registerScreen(ScreenId::AvatarEditor, &openAvatarEditor);
 }
 
 HomeScene* AppScreens::home() {

@@ -18,6 +18,7 @@
 #include "images/ImageDecodeQueue.h"
 #include "profile/ParentalControlDialog.h"
 #include "service/DeploymentSettings.h"
+#include "service/URLsManager.h"
 #include "startup/AppScreens.h"
 #include "tarvelo/AppLauncher.h"
 #include "tarvelo/DocumentScene.h"
@@ -228,6 +229,7 @@ bool DesktopRunner::setUp(std::string& error) {
     config.dataDir = options_.dataDir;
     config.logPath = options_.hostLogFile;
     config.audioOutput = !options_.headless;
+    config.webEngine = options_.webEngine == "none" ? "" : options_.webEngine;
     if (options_.headless) {
         // Headless runs never reach the desktop, whatever display the shell has.
         config.getenv = [](const char* name) -> const char* {
@@ -295,6 +297,10 @@ void DesktopRunner::realtime(double seconds) {
     runInRealTime(seconds, false);
 }
 
+bool DesktopRunner::busy() const {
+    return RequestActivity::busy() || host_->webViewsBusy();
+}
+
 bool DesktopRunner::settle(double maxSeconds) {
     return runInRealTime(maxSeconds, true);
 }
@@ -308,14 +314,17 @@ bool DesktopRunner::runInRealTime(double maxSeconds, bool untilIdle) {
     bool first = true;
     while (!stopped()) {
         const auto now = clock::now();
-        if (untilIdle && !first && !RequestActivity::busy()) {
+        if (untilIdle && !first && !busy()) {
             return true;
         }
         if (std::chrono::duration<double>(now - start).count() >= maxSeconds) {
-            return !RequestActivity::busy();
+            return !busy();
         }
         if (display_->windowed()) {
             input_->pump(true);
+        } else {
+            // Headless, nothing draws the pages: asking for them starts their captures.
+            host_->overlayItems();
         }
         const float dt = first ? ScenarioRunner::kFrameSeconds
                                : std::min(kMaxRealtimeStep, std::chrono::duration<float>(now - last).count());
@@ -324,7 +333,7 @@ bool DesktopRunner::runInRealTime(double maxSeconds, bool untilIdle) {
         step(dt);
         std::this_thread::sleep_until(now + interval);
     }
-    return !RequestActivity::busy();
+    return !busy();
 }
 
 eng::P2 DesktopRunner::toWorld(const eng::P2& pixel) const {
@@ -337,6 +346,18 @@ eng::P2 DesktopRunner::toWorld(const eng::P2& pixel) const {
 }
 
 void DesktopRunner::touch(Phase phase, const std::vector<std::pair<int, eng::P2>>& touches) {
+    // One finger inside a shown web view is the page's, not the app's.
+    if (touches.size() == 1) {
+        using WP = BrowserWebViews::Pointer;
+        const WP webPhase = phase == Phase::Began   ? WP::Down
+                            : phase == Phase::Moved ? WP::Move
+                            : phase == Phase::Ended ? WP::Up
+                                                    : WP::Cancel;
+        const eng::P2& p = touches.front().second;
+        if (host_->webViewPointer(webPhase, static_cast<int>(p.x), static_cast<int>(p.y))) {
+            return;
+        }
+    }
     std::vector<std::pair<int, eng::P2>> world;
     world.reserve(touches.size());
     for (const auto& t : touches) {
@@ -387,9 +408,18 @@ bool DesktopRunner::openScreen(const std::string& name, std::string& error) {
         std::fflush(stdout);
         return true;
     }
-    navigator->open(id);
+    navigator->open(id, argsFor(id));
     simulate(1);
     return true;
+}
+
+ScreenArgs DesktopRunner::argsFor(ScreenId id) {
+    ScreenArgs args;
+    // The plain viewer needs a page: the runner shows the site's home.
+    if (id == ScreenId::WebPage) {
+        args.url = URLsManager::sharedURLsManager()->getURL(URLsManager::kWebSiteHome);
+    }
+    return args;
 }
 
 bool DesktopRunner::waitForHome(double maxSeconds) {
@@ -425,7 +455,7 @@ void DesktopRunner::openWaitingScreens() {
             std::fflush(stdout);
             continue;
         }
-        Navigator::sharedNavigator()->open(id);
+        Navigator::sharedNavigator()->open(id, argsFor(id));
     }
 }
 

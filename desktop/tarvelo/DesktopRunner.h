@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ScreenArgs.h"
 #include "tarvelo/RunnerOptions.h"
 #include "tarvelo/ScenarioTarget.h"
 
@@ -69,6 +70,9 @@ private:
     void runWindowLoop();
     // Frames until the app's home has started its session; false when it has not within `maxSeconds`.
     bool waitForHome(double maxSeconds);
+    // Requests on their way or pages still loading or undrawn.
+    bool busy() const;
+    static ScreenArgs argsFor(ScreenId id);
     // In a window, the screens of --open open on the first frame the home is ready.
     void openWaitingScreens();
     eng::P2 toWorld(const eng::P2& pixel) const;

@@ -2,8 +2,11 @@
 
 #include "engine/GraphNode.h"
 #include "engine/Stage.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/ImageNode.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShapeNode.h"
+#include "engine/render/Surface.h"
 #include "engine/render/TextNode.h"
 
 #include <algorithm>
@@ -16,7 +19,8 @@ constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.t
 
 bool same(const DesktopOverlayItem& a, const DesktopOverlayItem& b) {
     return a.kind == b.kind && a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height &&
-           a.label == b.label;
+           a.label == b.label && a.serial == b.serial && a.pictureSerial == b.pictureSerial &&
+           (a.picture != nullptr) == (b.picture != nullptr);
 }
 
 }  // namespace
@@ -84,6 +88,7 @@ void HostViewPainter::rebuild(const std::vector<DesktopOverlayItem>& items) {
     const float sx = frame.w > 0.f ? window.w / frame.w : 1.f;  // world units per pixel
     const float sy = frame.h > 0.f ? window.h / frame.h : 1.f;
     GraphNode* root = GraphNode::create();
+    std::map<int, Picture> pictures;
     for (const DesktopOverlayItem& item : items) {
         // A view the app has not placed yet covers nothing.
         if (item.width <= 0 || item.height <= 0) {
@@ -94,6 +99,28 @@ void HostViewPainter::rebuild(const std::vector<DesktopOverlayItem>& items) {
         if (item.kind == "banner") {
             root->addChild(houseBanner(item, origin, corner, sx, sy));
             continue;
+        }
+        if (item.picture && item.width > 0 && item.height > 0) {
+            // A page on the browser engine: its latest frame, decoded once per new frame.
+            Picture& picture = pictures[item.serial];
+            auto old = pictures_.find(item.serial);
+            if (old != pictures_.end() && old->second.serial == item.pictureSerial) {
+                picture = old->second;
+            } else {
+                Ptr<Bitmap> bitmap(Bitmap::createFromBytes(item.picture->data(), item.picture->size()));
+                picture.serial = item.pictureSerial;
+                picture.surface =
+                    bitmap ? Surface::createFromBitmap(bitmap.get(), PixelFormat::RGBA8888) : nullptr;
+            }
+            if (picture.surface) {
+                ImageNode* image = ImageNode::createFromSurface(picture.surface.get());
+                image->setAnchor(P2(0.f, 0.f));
+                image->setPosition(origin);
+                image->setScaleX(item.width * sx / picture.surface->size().w);
+                image->setScaleY(item.height * sy / picture.surface->size().h);
+                root->addChild(image);
+                continue;
+            }
         }
         ShapeNode* shape = ShapeNode::create();
         shape->drawSolidRect(origin, corner, RGBAf(1.f, 1.f, 1.f, 0.85f));
@@ -109,4 +136,5 @@ void HostViewPainter::rebuild(const std::vector<DesktopOverlayItem>& items) {
         }
     }
     root_ = root;
+    pictures_ = std::move(pictures);
 }

@@ -33,7 +33,7 @@ bool RunnerOptions::parse(const std::vector<std::string>& args, RunnerOptions& o
     const std::map<std::string, std::string*> values = {
         {"--data", &o.dataDir},      {"--resources", &o.resourcesDir}, {"--settings", &o.settingsFile},
         {"--script", &o.scriptFile}, {"--host-log", &o.hostLogFile},   {"--document", &o.documentPath},
-        {"--language", &o.language},
+        {"--language", &o.language}, {"--web-engine", &o.webEngine},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
@@ -127,6 +127,8 @@ std::string RunnerOptions::usage() {
                "  --script FILE       scenario to run; the run ends with it\n"
                "  --host-log FILE     one JSON line per host call made and host callback delivered\n"
                "  --document PATH     show one scene document alone\n"
+               "  --web-engine NAME   browser the web views run on (default chromium; none: drawn "
+               "stand-ins)\n"
                "  --open ID           open a screen once the home has started its session (repeatable)\n"
                "In a window: the mouse is one finger, Ctrl adds a second finger mirrored around the centre,\n"
                "Escape is the back key, F12 saves a screenshot into the data directory; typing, Backspace "

@@ -15,6 +15,8 @@ struct RunnerOptions {
     std::string scriptFile;
     std::string hostLogFile;
     std::string documentPath;
+    // The browser engine of the host's web views; "none": drawn stand-ins.
+    std::string webEngine = "chromium";
     // Screens opened by identifier once the home has started its session, in order.
     std::vector<std::string> openScreens;
     bool help = false;

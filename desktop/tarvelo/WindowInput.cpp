@@ -59,7 +59,8 @@ void WindowInput::handle(const SDL_Event& event, bool scripted) {
             }
             return;
         case SDL_TEXTINPUT:
-            if (!scripted) {
+            // Typing after a tap on a page goes to that page.
+            if (!scripted && !host_.webViewText(event.text.text)) {
                 keyboard_.type(event.text.text);
             }
             return;
@@ -86,7 +87,13 @@ void WindowInput::handle(const SDL_Event& event, bool scripted) {
 void WindowInput::keyDown(const SDL_Event& event) {
     // Held down, it keeps deleting, as a keyboard's does.
     if (event.key.keysym.sym == SDLK_BACKSPACE) {
-        keyboard_.backspace();
+        if (!host_.webViewKey("Backspace", 8)) {
+            keyboard_.backspace();
+        }
+        return;
+    }
+    if ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) && !event.key.repeat &&
+        host_.webViewKey("Enter", 13)) {
         return;
     }
     if (event.key.repeat) {

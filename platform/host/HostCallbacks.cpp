@@ -146,8 +146,11 @@ void HostCallbacks::xwalkWebViewOnEndLoad(bool success) {
     });
 }
 
-void HostCallbacks::xwalkWebViewOnNativeCall(const std::string& name, const std::string& json) {
-    toSlot(_gameWebView, [name, json](HostGameWebViewListener& l) { l.onHostNativeCall(name, json); });
+void HostCallbacks::xwalkWebViewOnNativeCall(const std::string& name, const std::string& json,
+                                             const std::string& pageUrl) {
+    toSlot(_gameWebView, [name, json, pageUrl](HostGameWebViewListener& l) {
+        l.onHostNativeCallFrom(name, json, pageUrl);
+    });
 }
 
 void HostCallbacks::nativeOnCloseMMO() {

@@ -65,7 +65,9 @@ public:
     // to the game slot only.
     void xwalkWebViewOnBeginLoad();
     void xwalkWebViewOnEndLoad(bool success);
-    void xwalkWebViewOnNativeCall(const std::string& name, const std::string& json);
+    // `pageUrl`: the calling page's address, "" when the host cannot tell.
+    void xwalkWebViewOnNativeCall(const std::string& name, const std::string& json,
+                                  const std::string& pageUrl = "");
     // nativewebview/MMOWebView and MinigameWebView
     void nativeOnCloseMMO();
     void nativeOnPauseMinigame();

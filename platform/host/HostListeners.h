@@ -69,6 +69,12 @@ public:
 class HostGameWebViewListener : public HostWebViewLoadListener {
 public:
     virtual void onHostNativeCall(const std::string& /*name*/, const std::string& /*json*/) {}
+    // With the address of the page that made the call, where the host knows it ("" where it does not), so
+    // that the listener can refuse calls from pages it did not load. Goes to onHostNativeCall by default.
+    virtual void onHostNativeCallFrom(const std::string& name, const std::string& json,
+                                      const std::string& /*pageUrl*/) {
+        onHostNativeCall(name, json);
+    }
 };
 
 // The online world's own close button.

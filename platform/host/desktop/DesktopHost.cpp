@@ -37,13 +37,14 @@ DesktopHost::DesktopHost(DesktopHostConfig config)
       standIns_(classes_),
       files_(config_.resourceRoot, config_.dataDir, log_),
       opener_(config_.getenv, config_.launch, log_),
+      browser_(config_.webEngine, config_.resourceRoot, log_),
       injector_(mutex_, standIns_, log_),
       radio_(log_, config_.audioOutput) {
     standIns_.setRadio(&radio_);
     if (!config_.logPath.empty()) {
         logReady_ = log_.open(config_.logPath);
     }
-    DesktopMethods::define(classes_, standIns_, files_, opener_, config_);
+    DesktopMethods::define(classes_, standIns_, files_, opener_, browser_, config_);
 }
 
 DesktopHost::~DesktopHost() {
@@ -115,9 +116,42 @@ bool DesktopHost::keyboardDone() {
     return injector_.keyboardDone();
 }
 
-std::vector<DesktopOverlayItem> DesktopHost::overlayItems() const {
+std::vector<DesktopOverlayItem> DesktopHost::overlayItems() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return standIns_.overlayItems();
+    std::vector<DesktopOverlayItem> items = standIns_.overlayItems();
+    for (DesktopOverlayItem& item : items) {
+        if (item.kind != "webview" || !browser_.has(item.serial)) {
+            continue;
+        }
+        BrowserWebViews::Picture picture = browser_.picture(item.serial);
+        item.picture = picture.png;
+        item.pictureSerial = picture.serial;
+        if (!picture.url.empty()) {
+            item.label = picture.url + " (" + picture.loadState + ")";
+        }
+    }
+    return items;
+}
+
+bool DesktopHost::webEngineRunning() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return browser_.available();
+}
+
+std::string DesktopHost::webViewPageURL(int serial) const {
+    return browser_.currentURL(serial);
+}
+
+bool DesktopHost::webViewPointer(BrowserWebViews::Pointer phase, int x, int y) {
+    return browser_.pointer(phase, x, y);
+}
+
+bool DesktopHost::webViewText(const std::string& text) {
+    return browser_.text(text);
+}
+
+bool DesktopHost::webViewKey(const std::string& key, int keyCode) {
+    return browser_.key(key, keyCode);
 }
 
 int DesktopHost::shownKeyboardId() const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/HostBackend.h"
+#include "host/desktop/BrowserWebViews.h"
 #include "host/desktop/DesktopClassTable.h"
 #include "host/desktop/DesktopFiles.h"
 #include "host/desktop/DesktopHostConfig.h"
@@ -16,10 +17,11 @@
 #include "host/desktop/DesktopUrlOpener.h"
 #include "host/desktop/HostLog.h"
 
-// The Linux host: every host service the library calls, implemented for the desktop runner, with
-// recording stand-ins for the device views (keyboard field, compass, banner, web views) whose
-// events are injected by the window or the scenario, and a real stream player for the radio
-// (DesktopRadio). Every call and every callback is written to the host log. Thread-safe.
+// The Linux host: every host service the library calls, implemented for the desktop runner. Web views
+// are real pages on a headless browser (BrowserWebViews) when one is configured and starts, drawn
+// stand-ins otherwise; the radio is a real stream player (DesktopRadio); the other device views
+// (keyboard field, compass, banner) are recording stand-ins whose events are injected by the window or
+// the scenario. Every call and every injected callback is written to the host log. Thread-safe.
 class DesktopHost : public HostBackend {
 public:
     explicit DesktopHost(DesktopHostConfig config);
@@ -58,12 +60,23 @@ public:
     bool keyboardDone();
 
     // Stand-in state for the window and for tests.
-    std::vector<DesktopOverlayItem> overlayItems() const;
+    // Asking also starts the next capture of each shown page.
+    std::vector<DesktopOverlayItem> overlayItems();
     int shownKeyboardId() const;  // -1 when none
     std::string keyboardText(int id) const;
     bool compassRunning() const;
     bool radioPlaying() const;
     std::string radioStream() const;
+
+    // The web views' browser engine (see BrowserWebViews): whether it runs, the address a view's page is
+    // on, and the window's input for the pages. A pointer event inside a shown web view goes to its page
+    // and answers true; the window then keeps it from the app.
+    bool webEngineRunning();
+    bool webViewsBusy() const { return browser_.busy(); }
+    std::string webViewPageURL(int serial) const;
+    bool webViewPointer(BrowserWebViews::Pointer phase, int x, int y);
+    bool webViewText(const std::string& text);
+    bool webViewKey(const std::string& key, int keyCode);
 
 private:
     std::optional<HostValue> invoke(const std::string& classPath, DesktopObject* self,
@@ -80,6 +93,7 @@ private:
     DesktopStandIns standIns_;
     DesktopFiles files_;
     DesktopUrlOpener opener_;
+    BrowserWebViews browser_;
     DesktopInjector injector_;
     // Last: stopped (and its bus thread joined) before anything it reports to goes.
     DesktopRadio radio_;

@@ -21,4 +21,7 @@ struct DesktopHostConfig {
     std::function<const char*(const char*)> getenv;
     // Starts a program with the given argv, without a shell (null: posix_spawnp, not waited for).
     std::function<bool(const std::vector<std::string>&)> launch;
+    // The browser engine the web views run on ("chromium"); empty: drawn stand-ins only, as when the
+    // browser cannot start.
+    std::string webEngine;
 };

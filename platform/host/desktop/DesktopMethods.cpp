@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/HostClasses.h"
+#include "host/desktop/BrowserWebViews.h"
 #include "host/desktop/DesktopClassTable.h"
 #include "host/desktop/DesktopFiles.h"
 #include "host/desktop/DesktopHostConfig.h"
@@ -19,7 +20,8 @@ using Args = std::vector<HostValue>;
 }  // namespace
 
 void DesktopMethods::define(DesktopClassTable& classes, DesktopStandIns& standIns, DesktopFiles& files,
-                            DesktopUrlOpener& opener, const DesktopHostConfig& config) {
+                            DesktopUrlOpener& opener, BrowserWebViews& browser,
+                            const DesktopHostConfig& config) {
     namespace C = HostClasses;
     const HostValue none;
     classes.setParent(C::kNativeWebView, C::kAbstractWebView);
@@ -74,18 +76,23 @@ void DesktopMethods::define(DesktopClassTable& classes, DesktopStandIns& standIn
     for (const auto& [factory, cls] : webFactories) {
         const std::string classPath = cls;
         classes.define(C::kActivity, factory, C::kCreateWebView,
-                       [&standIns, classPath](DesktopObject*, const Args&) {
-                           return HostValue::ofObject(standIns.make(classPath));
+                       [&standIns, &browser, classPath](DesktopObject*, const Args&) {
+                           std::shared_ptr<DesktopObject> view = standIns.make(classPath);
+                           browser.create(view->serial(), classPath);
+                           return HostValue::ofObject(view);
                        });
     }
     classes.define(C::kActivity, "createMinigamesWebView", C::kCreateMinigamesWebView,
-                   [&standIns](DesktopObject*, const Args&) {
-                       return HostValue::ofObject(standIns.make(C::kMinigameWebView));
+                   [&standIns, &browser](DesktopObject*, const Args&) {
+                       std::shared_ptr<DesktopObject> view = standIns.make(C::kMinigameWebView);
+                       browser.create(view->serial(), C::kMinigameWebView);
+                       return HostValue::ofObject(view);
                    });
-    auto remove = [none](DesktopObject*, const Args& a) {
+    auto remove = [none, &browser](DesktopObject*, const Args& a) {
         if (auto* o = dynamic_cast<DesktopObject*>(a[0].asObject().get())) {
             o->removed = true;
             o->visible = false;
+            browser.remove(o->serial());
         }
         return none;
     };
@@ -196,33 +203,48 @@ void DesktopMethods::define(DesktopClassTable& classes, DesktopStandIns& standIn
 
     // Web views.
     classes.define(C::kAbstractWebView, "fromNativeSetWebViewVisible", C::kBoolArg,
-                   [none](DesktopObject* self, const Args& a) {
+                   [none, &browser](DesktopObject* self, const Args& a) {
                        self->visible = a[0].asBool();
+                       browser.setVisible(self->serial(), self->visible);
                        return none;
                    });
-    classes.define(C::kAbstractWebView, "fromNativeSetWebViewFrame", C::kFrameArgs, setFrame);
+    classes.define(C::kAbstractWebView, "fromNativeSetWebViewFrame", C::kFrameArgs,
+                   [setFrame, &browser](DesktopObject* self, const Args& a) {
+                       setFrame(self, a);
+                       browser.setFrame(self->serial(), self->x, self->y, self->width, self->height);
+                       return HostValue();
+                   });
     classes.define(C::kAbstractWebView, "fromNativeUpdateURL", C::kStringArg,
-                   [none](DesktopObject* self, const Args& a) {
+                   [none, &browser](DesktopObject* self, const Args& a) {
                        self->url = a[0].asString();
                        self->loadState = "idle";
+                       browser.navigate(self->serial(), self->url);
                        return none;
                    });
     classes.define(C::kAbstractWebView, "fromNativeEnableScroll", C::kBoolArg,
-                   [none](DesktopObject* self, const Args& a) {
+                   [none, &browser](DesktopObject* self, const Args& a) {
                        self->scroll = a[0].asBool();
+                       browser.enableScroll(self->serial(), self->scroll);
                        return none;
                    });
-    const std::pair<const char*, const char*> gameCalls[] = {
-        {"fromNativeStartGame", "started"},
-        {"fromNativeFinishGame", "finished"},
-        {"fromNativePauseGame", "paused"},
-        {"fromNativeResumeGame", "started"},
+    struct GameCall {
+        const char* method;
+        const char* state;
+        const char* pageFunction;
     };
-    for (const auto& [method, state] : gameCalls) {
-        const std::string newState = state;
-        classes.define(C::kMinigameWebView, method, C::kVoid,
-                       [none, newState](DesktopObject* self, const Args&) {
+    const GameCall gameCalls[] = {
+        {"fromNativeStartGame", "started", "startGame"},
+        {"fromNativeFinishGame", "finished", "finishGame"},
+        {"fromNativePauseGame", "paused", "pauseGame"},
+        {"fromNativeResumeGame", "started", "resumeGame"},
+    };
+    for (const GameCall& call : gameCalls) {
+        const std::string newState = call.state;
+        const std::string function = call.pageFunction;
+        classes.define(C::kMinigameWebView, call.method, C::kVoid,
+                       [none, newState, function, &browser](DesktopObject* self, const Args&) {
                            self->gameState = newState;
+                           browser.callGame(self->serial(), function);
                            return none;
                        });
     }

@@ -86,6 +86,7 @@ std::vector<DesktopOverlayItem> DesktopStandIns::overlayItems() const {
         item.y = o->y;
         item.width = o->width;
         item.height = o->height;
+        item.serial = o->serial();
         if (o->className() == HostClasses::kBannerAd) {
             item.kind = "banner";
             item.label = "banner " + o->placement + (o->loadState == "loaded" ? "" : " (not loaded)");

@@ -37,6 +37,7 @@
 #include "service/URLsManager.h"
 #include "startup/AppScreens.h"
 #include "storage/UsersDAO.h"
+#include "webviews/NativeWebViewScene.h"
 
 namespace {
 
@@ -358,6 +359,40 @@ TEST_F(HomeSceneTest, TheRadioHotspotPlaysAndOpensThePanelThatTheLoadingScreenHi
     // While the loading screen covered the world the panel was out of sight, and came back after it.
     EXPECT_NE(std::find(panel.calls.begin(), panel.calls.end(), "hide"), panel.calls.end());
     EXPECT_NE(std::find(panel.calls.begin(), panel.calls.end(), "show"), panel.calls.end());
+}
+
+TEST_F(HomeSceneTest, TheWebHotspotsOpenTheirPagesInTheViewerAndVolverComesBackHome) {
+    DeploymentSettings::Values values = standInSettings(server.base());
+    values.musicChannelUrl = server.base() + "/web/musica";
+    values.videoChannelUrl = server.base() + "/web/videos";
+    values.secondPlaylistUrl = server.base() + "/web/lista2";
+    values.cinemaSiteUrl = server.base() + "/web/cine";
+    values.rocaflinSiteUrl = server.base() + "/web/rocaflin";
+    useSettings(values);
+    AppScreens::install();
+    makeHome();
+    loadWorld();
+    loop.seconds(2.5);
+    ASSERT_TRUE(AppScreens::homeReady());
+    // The cinema's door also asks for a logged-in user in Argentina: its gate is the access control's.
+    const std::pair<int, std::string> hotspots[] = {{HomeScene::kItemMusicVideos, "/web/musica"},
+                                                    {HomeScene::kItemVideos, "/web/videos"},
+                                                    {HomeScene::kItemSecondPlaylist, "/web/lista2"},
+                                                    {HomeScene::kItemRocaflin, "/web/rocaflin"}};
+    for (const auto& [item, path] : hotspots) {
+        home->onSelectParallaxItem(item);
+        loop.seconds(1.0);
+        NativeWebViewScene* viewer = nullptr;
+        for (eng::GraphNode* child : eng::Stage::instance()->running()->children()) {
+            viewer = viewer ? viewer : dynamic_cast<NativeWebViewScene*>(child);
+        }
+        ASSERT_NE(viewer, nullptr) << path;
+        EXPECT_EQ(viewer->url(), server.base() + path);
+        viewer->onCloseSelected(nullptr);
+        loop.seconds(1.0);
+        EXPECT_EQ(eng::Stage::instance()->running(), scene) << path;
+        EXPECT_TRUE(home->running()) << path;
+    }
 }
 
 // The app's own world and loading screen from the resource pack.

@@ -20,7 +20,10 @@ MIDDLE_ROW = {"channel": "136 331", "music-videos": "409 331", "second-playlist"
 BOTTOM_ROW = {"playlist": "136 567", "tools": "409 557", "minigames": "682 567", "comics": "955 557",
               "daily-comic": "1228 567"}
 # The launchers whose screens exist, and the screen each opens; the back key comes back to the hub.
-OPENS = {"profile": "ProfileScene", "catalogue": "CatalogScene", "tools": "TarviToolsScene", "comics": "ComicsGalleryScene"}
+OPENS = dict({"profile": "ProfileScene", "catalogue": "CatalogScene", "tools": "TarviToolsScene",
+              "comics": "ComicsGalleryScene"},
+             **{web: "NativeWebViewScene" for web in ("channel", "music-videos", "second-playlist", "videos",
+                                                       "rocaflin-site", "playlist")})
 
 
 class ScenarioCase(unittest.TestCase):

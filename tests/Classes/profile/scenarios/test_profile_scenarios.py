@@ -64,6 +64,10 @@ sys.path.insert(0, os.path.join(os.environ["TARVELO_SOURCE_DIR"], "tests", "supp
 from standin_process import StandIn  # noqa: E402
 
 
+# Pages on the browser engine take real time to load and to draw.
+EDITOR_SETTLED = "wait 2\nsettle 15\nwait 1\nsettle 15\n"
+
+
 class ProfileScenarioTest(unittest.TestCase):
     def setUp(self):
         self.folder_holder = tempfile.TemporaryDirectory()
@@ -129,16 +133,18 @@ class ProfileScenarioTest(unittest.TestCase):
         self.assertEqual(len(nodes_of(settings, "ProfileScene")), 1)
         self.keep("anonymous_settings.png")
 
-    def test_a_users_profile_the_editor_not_there_yet_and_a_logout_that_synchronises_first(self):
+    def test_a_users_profile_the_avatar_editor_and_a_logout_that_synchronises_first(self):
         # The same log-in without the log-out, to count what a log-in sends by itself.
         self.run_scenario("login_only", LOGIN, data="other")
         after_login = len(self.monetization_reports())
 
         # A log-in from the sign lands on the profile.
         result = self.run_scenario("user", LOGIN + CARD_LOADED + "screenshot user_profile.png\ndump user.json\n"
-                                   "open avatar-editor\ntap %s\nwait 1\nscreenshot editor_not_available.png\n"
-                                   "dump editor.json\ntap %s\nsettle 20\nwait 2\nsettle 20\nwait 1\n"
-                                   "screenshot after_logout.png\ndump after_logout.json\n" % (EDIT, LOGOUT))
+                                   "tap %s\n" % EDIT + EDITOR_SETTLED + "screenshot editor.png\ndump editor.json\n"
+                                   # The avatar recoloured by a tap, then "Listo" closes the editor with changes.
+                                   "tap 683 420\n" + EDITOR_SETTLED + "tap 1100 90\n" + EDITOR_SETTLED +
+                                   "dump editor_closed.json\ntap %s\nsettle 20\nwait 2\nsettle 20\nwait 1\n"
+                                   "screenshot after_logout.png\ndump after_logout.json\n" % LOGOUT)
         shown = self.dump("user.json")
         self.assertEqual(len(nodes_of(shown, "ProfileScene")), 1)
         texts = shown_texts(shown)
@@ -149,10 +155,14 @@ class ProfileScenarioTest(unittest.TestCase):
             self.assertIn("screen=AvatarCard", f.read())
         self.keep("user_profile.png")
 
-        # The avatar editor belongs to the web views, which are not there yet: nothing opens.
-        self.assertIn("not available: avatar-editor", result.stdout)
-        self.assertEqual(len(nodes_of(self.dump("editor.json"), "ProfileScene")), 1)
-        self.keep("editor_not_available.png")
+        # The editor opens over the profile and, closed with changes, the profile loads the card again.
+        self.assertEqual(len(nodes_of(self.dump("editor.json"), "EditTarveloLayer")), 1)
+        closed = self.dump("editor_closed.json")
+        self.assertEqual(nodes_of(closed, "EditTarveloLayer"), [])
+        self.assertEqual(len(nodes_of(closed, "ProfileScene")), 1)
+        with open(os.path.join(self.folder, "user.host.log"), encoding="utf-8") as f:
+            self.assertGreaterEqual(f.read().count("screen=AvatarCard"), 2)
+        self.keep("editor.png")
 
         # Logging out runs the user's last synchronisation and goes home as the anonymous user.
         self.assertEqual(len(self.monetization_reports()) - after_login, after_login + 1)
