@@ -1,5 +1,7 @@
 #include "webviews/NativeCallParams.h"
 
+#include "engine/JsonReader.h"
+
 #include <json/reader.h>
 #include <json/value.h>
 
@@ -11,18 +13,11 @@ bool NativeCallParams::parse(const std::string& json, Pairs& out) {
     if (json.size() > kMaxBytes) {
         return false;
     }
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["stackLimit"] = 32;
-    builder["failIfExtra"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    eng::JsonReader::Options options;
+    options.strict = true;
     Json::Value root;
-    // The reader throws, rather than answer false, on nesting deeper than its limit.
-    try {
-        if (!reader->parse(json.data(), json.data() + json.size(), &root, nullptr) || !root.isObject()) {
-            return false;
-        }
-    } catch (const std::exception&) {
+    if (!eng::JsonReader::parse(json.data(), json.data() + json.size(), root, nullptr, options) ||
+        !root.isObject()) {
         return false;
     }
     if (!root.isMember("params")) {

@@ -1,5 +1,7 @@
 #include "host/desktop/BrowserWebViews.h"
 
+#include "engine/JsonReader.h"
+
 #include <json/reader.h>
 
 #include <algorithm>
@@ -531,18 +533,9 @@ void BrowserWebViews::onEvent(const DevToolsMessage& m) {
 }
 
 void BrowserWebViews::onBinding(const View& view, const std::string& payload, int contextId) {
-    Json::CharReaderBuilder builder;
-    builder["stackLimit"] = 20;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value call;
-    bool parsed = false;
-    // The reader throws, rather than answer false, on nesting deeper than its limit.
-    try {
-        parsed = payload.size() <= (1u << 20) &&
-                 reader->parse(payload.data(), payload.data() + payload.size(), &call, nullptr);
-    } catch (const std::exception&) {
-        parsed = false;
-    }
+    const bool parsed = payload.size() <= (1u << 20) &&
+                        eng::JsonReader::parse(payload.data(), payload.data() + payload.size(), call);
     if (!parsed || !call.isArray() || call.empty() || !call[0].isString()) {
         return;
     }

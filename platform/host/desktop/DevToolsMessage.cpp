@@ -1,5 +1,7 @@
 #include "host/desktop/DevToolsMessage.h"
 
+#include "engine/JsonReader.h"
+
 #include <json/reader.h>
 
 #include <exception>
@@ -20,22 +22,15 @@ bool DevToolsMessage::parse(const std::string& text, DevToolsMessage& out, std::
     if (text.size() > kMaxBytes) {
         return refuse(why, "message too long");
     }
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["strictRoot"] = true;
-    builder["stackLimit"] = 200;
-    builder["rejectDupKeys"] = true;
-    builder["failIfExtra"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    eng::JsonReader::Options options;
+    options.strict = true;
     Json::Value root;
     std::string errors;
-    // The reader throws, rather than answer false, on nesting deeper than its limit.
-    try {
-        if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject()) {
-            return refuse(why, "not a JSON object");
-        }
-    } catch (const std::exception&) {
-        return refuse(why, "nested too deeply");
+    if (!eng::JsonReader::parse(text.data(), text.data() + text.size(), root, &errors, options)) {
+        return refuse(why, errors == "nested too deeply" ? "nested too deeply" : "not a JSON object");
+    }
+    if (!root.isObject()) {
+        return refuse(why, "not a JSON object");
     }
     DevToolsMessage m;
     if (root.isMember("sessionId")) {
