@@ -43,12 +43,20 @@ void ComicsGalleryScene::observe(bool on) {
         observed_->table()->removeObserver(this);
     }
     observed_ = nullptr;
+    SessionManager::instance()->removeObserver(this);
     if (on) {
         if (UserComicsDAO* comics = dao(); comics != nullptr && comics->table() != nullptr) {
             comics->table()->addObserver(this);
             observed_ = comics;
+            SessionManager::instance()->addObserver(this);
         }
     }
+}
+
+void ComicsGalleryScene::onSessionStarted(Session* /*session*/) {}
+
+void ComicsGalleryScene::onSessionEnded(Session* /*session*/) {
+    observe(false);
 }
 
 bool ComicsGalleryScene::init() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "account/SessionObserver.h"
 #include "comics/UserComicDialogDelegate.h"
 #include "media/ImageGalleryScene.h"
 #include "storage/DAOObserver.h"
@@ -17,7 +18,13 @@ class UserComicsDAO;
 
 // The wall of the child's own comics: tap one to share, delete or edit it; "Nueva historieta" starts
 // a new one while the store has room. The wall follows the comics table of the current session.
-class ComicsGalleryScene : public ImageGalleryScene, public UserComicDialogDelegate, public DAOObserver {
+//
+// It watches the session's comics table while it is shown, and lets go of it when that session ends: the
+// table goes with its session.
+class ComicsGalleryScene : public ImageGalleryScene,
+                           public UserComicDialogDelegate,
+                           public DAOObserver,
+                           public SessionObserver {
 public:
     static constexpr const char* kNewComicText = "Nueva historieta";
     static constexpr const char* kLoadImagesKey = "ComicsGalleryScene::loadImages";
@@ -33,6 +40,8 @@ public:
     void onLoadImagesFinished() override;
     void onCreateSelected(eng::BarItem* sender);
     void onDAODataChanged(const std::string& table) override;
+    void onSessionStarted(Session* session) override;
+    void onSessionEnded(Session* session) override;
     // Hands the comic's page, drawn at full size, to the host's share.
     bool shareComic(const UserComicDTO& comic);
 
