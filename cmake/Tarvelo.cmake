@@ -75,10 +75,16 @@ function(tarvelo_check_layers)
 endfunction()
 cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL tarvelo_check_layers)
 
-# tarvelo_add_gtest(NAME SOURCES ... [LIBS ...])
-# A GoogleTest program whose cases ctest discovers when the tests run.
+# The thread sanitizer's options for programs that run GLib's threads (GStreamer): GLib's reader-writer
+# locks, taken recursively while it starts, make the sanitizer's own deadlock detector fail a check, so it
+# is off there; races are still reported (tests/tsan.supp lists the libraries' own).
+set(TARVELO_TSAN_GLIB_OPTIONS
+  "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1 detect_deadlocks=0 suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
+
+# tarvelo_add_gtest(NAME SOURCES ... [LIBS ...] [GLIB_THREADS])
+# A GoogleTest program whose cases ctest discovers when the tests run. GLIB_THREADS: it runs GStreamer.
 function(tarvelo_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GLIB_THREADS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_options(${name} PRIVATE ${TARVELO_WARNINGS})
@@ -86,6 +92,8 @@ function(tarvelo_add_gtest name)
   set(environment "")
   if(TARVELO_SANITIZE STREQUAL "address")
     set(environment ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  elseif(TARVELO_SANITIZE STREQUAL "thread" AND ARG_GLIB_THREADS)
+    set(environment ENVIRONMENT "${TARVELO_TSAN_GLIB_OPTIONS}")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
