@@ -128,3 +128,39 @@ function(tarvelo_add_fuzz_target name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Threads::Threads)
 endfunction()
+
+# tarvelo_add_scenarios(NAME MODULE [TIMEOUT seconds] [PYTHON program] [SCREENSHOTS variable]
+#                       [ENVIRONMENT entries...])
+# A Python scenario module of the folder's scenarios/: the desktop runner driven headless against a
+# service stand-in the module starts itself. The module learns the runner and the source tree from
+# TARVELO_RUNNER and TARVELO_SOURCE_DIR, and where to keep its screenshots from SCREENSHOTS (default
+# TARVELO_SCREENSHOTS), the build folder's screenshots/. Nothing is added without the runner.
+function(tarvelo_add_scenarios name module)
+  cmake_parse_arguments(ARG "" "TIMEOUT;PYTHON;SCREENSHOTS" "ENVIRONMENT" ${ARGN})
+  if(NOT TARGET tarvelo_desktop)
+    return()
+  endif()
+  if(NOT ARG_PYTHON)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    set(ARG_PYTHON "${Python3_EXECUTABLE}")
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  if(NOT ARG_SCREENSHOTS)
+    set(ARG_SCREENSHOTS TARVELO_SCREENSHOTS)
+  endif()
+  file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/screenshots")
+  add_test(NAME ${name}
+    COMMAND "${ARG_PYTHON}" -m unittest -v ${module}
+    WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/scenarios")
+  set(environment
+    "TARVELO_RUNNER=$<TARGET_FILE:tarvelo_desktop>"
+    "TARVELO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    "SDL_VIDEODRIVER=dummy"
+    "PYTHONDONTWRITEBYTECODE=1"
+    "${ARG_SCREENSHOTS}=${CMAKE_CURRENT_BINARY_DIR}/screenshots"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
+    ${ARG_ENVIRONMENT})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
+endfunction()
