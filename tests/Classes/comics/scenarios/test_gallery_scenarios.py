@@ -39,13 +39,6 @@ MAKE_SHARE_REOPEN_DELETE = (
 ASSET_CLASSES = {"BackgroundAsset", "CharacterAsset", "ObjectAsset", "DialogAsset"}
 
 
-def nodes_of(node, classes):
-    found = [node] if node.get("class") in classes else []
-    for child in node.get("children", []):
-        found.extend(nodes_of(child, classes))
-    return found
-
-
 def page(dump):
     """The assets on the page: kind and place on screen, in page order."""
     return [(n["class"], n["bounds"]) for n in nodes_of(dump["scene"], ASSET_CLASSES)]
@@ -64,6 +57,7 @@ MAKE_ONE = ("open comics-gallery\nwait 2\n"
 
 sys.path.insert(0, os.path.join(os.environ["TARVELO_SOURCE_DIR"], "tests", "support"))
 from standin_process import StandIn  # noqa: E402
+from scene_dump import nodes_of  # noqa: E402
 
 
 class GalleryScenarioTest(unittest.TestCase):

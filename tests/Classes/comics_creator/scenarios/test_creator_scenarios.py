@@ -41,15 +41,9 @@ MAKE_A_COMIC = (
     "dump left.json\n" % (PANEL_TAB, SAVE))
 
 
-def classes(node):
-    found = [node.get("class")]
-    for child in node.get("children", []):
-        found.extend(classes(child))
-    return found
-
-
 sys.path.insert(0, os.path.join(os.environ["TARVELO_SOURCE_DIR"], "tests", "support"))
 from standin_process import StandIn  # noqa: E402
+from scene_dump import classes  # noqa: E402
 
 
 class CreatorScenarioTest(unittest.TestCase):

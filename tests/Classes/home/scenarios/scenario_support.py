@@ -18,31 +18,9 @@ LOGIN_BUTTON = "490 500"
 LOADED = "wait 12\n"  # the loading screen has risen away and the world takes touches
 
 
-def texts(node):
-    found = []
-    if node.get("text"):
-        found.append(node["text"])
-    for child in node.get("children", []):
-        found.extend(texts(child))
-    return found
-
-
-def nodes_of(node, cls):
-    found = [node] if node.get("class") == cls else []
-    for child in node.get("children", []):
-        found.extend(nodes_of(child, cls))
-    return found
-
-
-def nodes_of_name(node, name):
-    found = [node] if node.get("name") == name else []
-    for child in node.get("children", []):
-        found.extend(nodes_of_name(child, name))
-    return found
-
-
 sys.path.insert(0, os.path.join(os.environ["TARVELO_SOURCE_DIR"], "tests", "support"))
 from standin_process import StandIn  # noqa: E402
+from scene_dump import nodes_of, nodes_of_name, texts  # noqa: E402
 
 
 class ScenarioCase(unittest.TestCase):

@@ -20,14 +20,9 @@ PLAY_BUTTON = "1030 691"
 TITLES = ["Tarvelo FM - La canción de la isla", "Tarvelo FM - El faro que canta", "Tarvelo FM - Nubes de algodón"]
 
 
-def walk(node):
-    yield node
-    for child in node.get("children", []):
-        yield from walk(child)
-
-
 sys.path.insert(0, os.path.join(os.environ["TARVELO_SOURCE_DIR"], "tests", "support"))
 from standin_process import StandIn  # noqa: E402
+from scene_dump import walk  # noqa: E402
 
 
 class RadioScenarioTest(unittest.TestCase):

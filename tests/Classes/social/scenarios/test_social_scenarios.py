@@ -20,6 +20,8 @@ SOURCE_DIR = os.environ["TARVELO_SOURCE_DIR"]
 KEEP = os.environ.get("SOCIAL_SCREENSHOTS", "")
 
 sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "Classes", "home", "scenarios"))
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "support"))
+from scene_dump import walk  # noqa: E402
 from scenario_support import LOADED, LOGIN_BUTTON, PASSWORD_BOX, SIGN, USERNAME_BOX, StandIn, nodes_of, texts  # noqa: E402
 
 # Window pixels (1365 x 768, origin top left). The dialogs are centred: the message dialog (800 x 560) has its
@@ -29,12 +31,6 @@ MESSAGE_LINES = "682 384"
 CATEGORY = {"Saludos": "417 371", "Jugar": "417 436"}
 OPTION_ROWS = ["832 239", "832 304", "832 369"]  # the phrases of a category, in ascending code
 SUBMIT = "1002 629"
-
-
-def walk(node):
-    yield node
-    for child in node.get("children", []):
-        yield from walk(child)
 
 
 def centre(bounds):

@@ -46,22 +46,13 @@ def keys(text):
     return "".join(taps) + "wait 1\n"
 
 
-def walk(node):
-    yield node
-    for child in node.get("children", []):
-        yield from walk(child)
-
-
-def nodes_of(node, cls):
-    return [n for n in walk(node) if n.get("class") == cls]
-
-
 def texts(node):
     return [n["text"] for n in walk(node) if n.get("text") and n.get("visible", True)]
 
 
 sys.path.insert(0, os.path.join(os.environ["TARVELO_SOURCE_DIR"], "tests", "support"))
 from standin_process import StandIn  # noqa: E402
+from scene_dump import nodes_of, walk  # noqa: E402
 
 
 class ToolsScenarioTest(unittest.TestCase):

@@ -29,22 +29,9 @@ LOGIN = (LOADED + "tap %s\nwait 1\n" % SIGN +
          "key back\nwait 1\n")
 
 
-def classes(node):
-    found = [node.get("class", "")]
-    for child in node.get("children", []):
-        found.extend(classes(child))
-    return found
-
-
-def texts(node):
-    found = [node["text"]] if node.get("text") else []
-    for child in node.get("children", []):
-        found.extend(texts(child))
-    return found
-
-
 sys.path.insert(0, os.path.join(os.environ["TARVELO_SOURCE_DIR"], "tests", "support"))
 from standin_process import StandIn  # noqa: E402
+from scene_dump import classes, texts  # noqa: E402
 
 
 class WebViewScenarioTest(unittest.TestCase):

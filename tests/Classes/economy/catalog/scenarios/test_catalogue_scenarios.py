@@ -34,22 +34,9 @@ BUY_ERROR = "¡Ups! Hubo un problema. No has adquirido el objeto exclusivo, vuel
 NOT_ENOUGH = "Debes conseguir más gemas. ¡Juega y disfruta de la App para conseguirlas!"
 
 
-def texts(node):
-    found = [node["text"]] if node.get("text") else []
-    for child in node.get("children", []):
-        found.extend(texts(child))
-    return found
-
-
-def nodes_of(node, cls):
-    found = [node] if node.get("class") == cls else []
-    for child in node.get("children", []):
-        found.extend(nodes_of(child, cls))
-    return found
-
-
 sys.path.insert(0, os.path.join(os.environ["TARVELO_SOURCE_DIR"], "tests", "support"))
 from standin_process import StandIn  # noqa: E402
+from scene_dump import nodes_of, texts  # noqa: E402
 
 
 def paths(requests, method=None):
