@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Classes/comics_creator/ComicsSessionFixture.h"
 #include "account/Session.h"
 #include "account/SessionManager.h"
 #include "comics/ComicsGalleryScene.h"
@@ -28,29 +29,8 @@ const char* kPage =
     R"({"x":400,"y":300,"scale":1,"flip":false,"rotation":0,"z":1,"image":"characters/tarvelo/tarvelo.png","category":4,"extra":""}]})";
 
 // The wall of a logged-in user's comics, on a scene of its own as the navigator pushes it.
-class ComicsGalleryTest : public ::testing::Test {
+class ComicsGalleryTest : public comicstest::ComicsSessionFixture {
 protected:
-    void SetUp() override {
-        loop = std::make_unique<eng::test::Loop>();
-        eng::Files::instance()->setPackageRoot(TARVELO_PACK_DIR);
-        eng::Files::instance()->setSearchPaths(
-            {"spritehelper", "graphics/sd/sheets", "graphics/sd", "comics_creator/sd"});
-        BackKeyHandler::sharedBackKeyHandler()->clear();
-        loop->start();
-        LoginDTO record;
-        record.profile.username = "ana";
-        record.accessToken = "t";
-        ASSERT_NE(nullptr, SessionManager::startSession(record));
-    }
-    void TearDown() override {
-        SessionManager::instance()->endSession();
-        BackKeyHandler::sharedBackKeyHandler()->clear();
-        loop.reset();
-        kit::SpriteDocumentCache::instance()->clear();
-        eng::RegionCache::instance()->clear();
-        eng::SurfaceCache::instance()->clear();
-    }
-    UserComicsDAO* comics() { return SessionManager::instance()->currentSession()->userComicsDao(); }
     ComicsGalleryScene* openWall() {
         ComicsGalleryScene* wall = ComicsGalleryScene::create();
         eng::Stage::instance()->push(wall->baseScene());
@@ -65,8 +45,6 @@ protected:
         }
         return false;
     }
-
-    std::unique_ptr<eng::test::Loop> loop;
 };
 
 TEST_F(ComicsGalleryTest, AComicWithoutAPreviewGetsOneDrawnFromItsPageAndAnUnreadableOneIsLeftOff) {

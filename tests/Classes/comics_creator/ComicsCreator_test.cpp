@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "Classes/comics_creator/ComicsSessionFixture.h"
 #include "account/Session.h"
 #include "account/SessionManager.h"
 #include "comics_creator/Asset.h"
@@ -45,29 +46,8 @@ using namespace comicscreatorv2;
 namespace {
 
 // The creator over a scene of its own, as the navigator pushes it, with a logged-in user's session.
-class ComicsCreatorTest : public ::testing::Test {
+class ComicsCreatorTest : public comicstest::ComicsSessionFixture {
 protected:
-    void SetUp() override {
-        loop = std::make_unique<eng::test::Loop>();
-        eng::Files::instance()->setPackageRoot(TARVELO_PACK_DIR);
-        eng::Files::instance()->setSearchPaths(
-            {"spritehelper", "graphics/sd/sheets", "graphics/sd", "comics_creator/sd"});
-        BackKeyHandler::sharedBackKeyHandler()->clear();
-        loop->start();
-        LoginDTO record;
-        record.profile.username = "ana";
-        record.accessToken = "t";
-        ASSERT_NE(nullptr, SessionManager::startSession(record));
-    }
-    void TearDown() override {
-        SessionManager::instance()->endSession();
-        BackKeyHandler::sharedBackKeyHandler()->clear();
-        loop.reset();
-        kit::SpriteDocumentCache::instance()->clear();
-        eng::RegionCache::instance()->clear();
-        eng::SurfaceCache::instance()->clear();
-    }
-    UserComicsDAO* comics() { return SessionManager::instance()->currentSession()->userComicsDao(); }
     bool markedForSync(long created) {
         SyncInfoDAO info(SessionManager::instance()->currentSession()->userDatabase());
         for (const SyncItem& item : info.allItems()) {
@@ -96,8 +76,6 @@ protected:
         creator->onAssetDropEnd(a.get());
         return a;
     }
-
-    std::unique_ptr<eng::test::Loop> loop;
 };
 
 TEST_F(ComicsCreatorTest, ANewComicStartsWithTheLayoutChooserAndATappedLayoutMakesThePage) {
