@@ -1,22 +1,13 @@
 #pragma once
 
-#include "comics_creator/Asset.h"
+#include "comics_creator/GestureAsset.h"
 
 namespace comicscreatorv2 {
 
-// A object on the page: scales in steps of 0.1 within [0.3, 2.3], turns by 10 degrees, flips, and
-// follows two-finger pinches and turns.
-class ObjectAsset : public Asset {
+// A object on the page (the behaviour is GestureAsset's; the kind tells the document and the dumps).
+class ObjectAsset : public GestureAsset {
 public:
     static ObjectAsset* create(const std::string& imagePath, AssetCategory* category);
-
-    bool supportsGesture() const override { return true; }
-    // Shows the two-finger tip until the child has used the gesture once.
-    void onInsert() override;
-    void onBeforeRemove() override;
-    void onAssetDropBegin(eng::Pointer* touch, bool fromCanvas) override;
-    // The child has found the two-finger gesture: the tip is not shown again.
-    void onGesture() override;
 };
 
 }  // namespace comicscreatorv2
