@@ -2,6 +2,7 @@
 
 #include "account/AccountPresenter.h"
 #include "account/LoginDialogDelegate.h"
+#include "app/Navigator.h"
 #include "engine/controls/ButtonBar.h"
 #include "engine/controls/ImageBarItem.h"
 #include "engine/controls/InputBox.h"
@@ -180,12 +181,15 @@ void LoginDialog::onSelectParents() {
     showWebViewScene(kParentsURL);
 }
 
-void LoginDialog::showWebViewScene(int /*urlId*/) {
+void LoginDialog::showWebViewScene(int urlId) {
     if (!HostActivity::isConnectionAvailable()) {
         AccountPresenter::shared()->showNoConnectionDialog(this, nullptr);
         return;
     }
-    // The embedded web view screen opens the page here.
+    ScreenArgs args;
+    args.origin = this;
+    args.url = URLsManager::sharedURLsManager()->getURL(urlId);
+    Navigator::sharedNavigator()->open(ScreenId::WebPage, args);
 }
 
 void LoginDialog::onEventDidFinishExternalRegistration(const std::string& username,

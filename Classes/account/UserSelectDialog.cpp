@@ -257,8 +257,11 @@ void UserSelectDialog::onSelectRules() {
         AccountPresenter::shared()->showNoConnectionDialog(this, nullptr);
         return;
     }
-    if (!URLsManager::sharedURLsManager()->getURL(kRulesURL).empty()) {
-        // The embedded web view screen opens the rules here.
+    ScreenArgs args;
+    args.origin = this;
+    args.url = URLsManager::sharedURLsManager()->getURL(kRulesURL);
+    if (!args.url.empty()) {
+        Navigator::sharedNavigator()->open(ScreenId::WebPage, args);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "profile/SettingsDialog.h"
 #include "social/FriendsScene.h"
 #include "social/MessagesListScene.h"
+#include "startup/WebPageParentalGate.h"
 #include "storage/UserComicsDAO.h"
 #include "tools/TarviToolsScene.h"
 #include "ui/DialogDelegate.h"
@@ -164,7 +165,8 @@ bool openComicsGallery(const ScreenArgs&) {
     return Navigator::push(ComicsGalleryScene::create());
 }
 
-// The plain viewer over the running screen; an empty address opens nothing.
+// The plain viewer over the running screen, behind the parental gate when the settings ask for it; an
+// empty address opens nothing.
 bool openWebPage(const ScreenArgs& args) {
     if (args.url.empty()) {
         return false;
@@ -173,6 +175,7 @@ bool openWebPage(const ScreenArgs& args) {
     if (viewer == nullptr) {
         return false;
     }
+    viewer->setParentalGate(&WebPageParentalGate::run);
     eng::Stage::instance()->push(viewer->sceneWithTransition());
     return true;
 }

@@ -104,7 +104,17 @@ bool NativeWebViewScene::init(const std::string& url) {
 void NativeWebViewScene::onEnterTransitionDidFinish() {
     BaseLayer::onEnterTransitionDidFinish();
     FrameServices::setRadioOverlayVisible(false);
-    onParentalControlSuccess();
+    // Coming back to the viewer (a screen it opened closing) asks nothing again.
+    if (gateAsked_) {
+        return;
+    }
+    gateAsked_ = true;
+    if (parentalGate_) {
+        eng::Ptr<NativeWebViewScene> keep(this);
+        parentalGate_(this);
+    } else {
+        onParentalControlSuccess();
+    }
 }
 
 void NativeWebViewScene::onExit() {

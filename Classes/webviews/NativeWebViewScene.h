@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/BaseLayer.h"
@@ -21,8 +23,16 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExit() override;
 
-    // The parental gate's answers. The gate's own dialog is not part of the app yet, so entering
-    // behaves as a passed gate.
+    // The parental gate that runs before the page loads: the screen's opener gives it (the gate's dialog
+    // belongs to a screen above this one). Run once, on the first entry, it answers through
+    // onParentalControlSuccess or onParentalControlWrong, at once when no gate is needed or none can be
+    // shown, later when its dialog is up; what it hands to holdParentalGate lives as long as the viewer.
+    // Without one, entering behaves as a passed gate.
+    using ParentalGate = std::function<void(NativeWebViewScene* viewer)>;
+    void setParentalGate(ParentalGate gate) { parentalGate_ = std::move(gate); }
+    void holdParentalGate(std::shared_ptr<void> held) { heldGate_ = std::move(held); }
+
+    // The gate's answers: a passed gate adds the page and loads it, a failed one leaves the viewer.
     void onParentalControlSuccess();
     void onParentalControlWrong();
 
@@ -40,4 +50,7 @@ private:
     eng::Ptr<NativeWebView> webView_;
     eng::Ptr<eng::TextNode> loadingLabel_;
     bool loaded_ = false;
+    ParentalGate parentalGate_;
+    std::shared_ptr<void> heldGate_;
+    bool gateAsked_ = false;
 };

@@ -230,6 +230,8 @@ bool DesktopRunner::setUp(std::string& error) {
     config.logPath = options_.hostLogFile;
     config.audioOutput = !options_.headless;
     config.webEngine = options_.webEngine == "none" ? "" : options_.webEngine;
+    config.windowWidth = options_.windowWidth;
+    config.windowHeight = options_.windowHeight;
     if (options_.headless) {
         // Headless runs never reach the desktop, whatever display the shell has.
         config.getenv = [](const char* name) -> const char* {

@@ -12,11 +12,14 @@
 #include "host/HostCallbacks.h"
 #include "host/HostClasses.h"
 #include "host/desktop/HostLog.h"
+#include "host/desktop/RegistrationReturn.h"
 
 namespace {
 
 constexpr const char* kBinding = "__tarveloBridge";
 constexpr const char* kAssetPrefix = "file:///android_asset/";
+// The class the log names the outside browser's page by; no host class has its callbacks.
+constexpr const char* kOutsideClass = "OutsideBrowser";
 
 // Seen by every page before its own scripts. The bridge object cannot be replaced by the page.
 const char* const kBridgeScript = R"JS((function () {
@@ -237,6 +240,39 @@ void BrowserWebViews::navigate(int serial, const std::string& url) {
         }
         endLoad(classPath, false);
     });
+}
+
+bool BrowserWebViews::openOutside(const std::string& url, int width, int height) {
+    if (!has(kOutsidePage) && !create(kOutsidePage, kOutsideClass)) {
+        return false;
+    }
+    {
+        // Over every view the app has: the newest in the window's order.
+        std::lock_guard<std::mutex> lock(mutex_);
+        order_.erase(std::remove(order_.begin(), order_.end(), kOutsidePage), order_.end());
+        order_.push_back(kOutsidePage);
+    }
+    setFrame(kOutsidePage, 0, 0, width, height);
+    setVisible(kOutsidePage, true);
+    navigate(kOutsidePage, url);
+    return true;
+}
+
+void BrowserWebViews::onOutsideNavigation(const std::string& url) {
+    if (!RegistrationReturn::matches(url)) {
+        return;
+    }
+    std::string username;
+    std::string password;
+    if (RegistrationReturn::credentials(url, username, password)) {
+        log_.callback(HostClasses::kActivity, "nativeSetCredentialsAfterRegister",
+                      HostLog::list({username, password}));
+        HostCallbacks::sharedInstance()->nativeSetCredentialsAfterRegister(username, password);
+    } else {
+        log_.note(kOutsideClass, "register", "a registration return without a name and password",
+                  HostLog::list({url}));
+    }
+    remove(kOutsidePage);
 }
 
 void BrowserWebViews::setFrame(int serial, int x, int y, int width, int height) {
@@ -462,12 +498,21 @@ std::string BrowserWebViews::currentURL(int serial) const {
 }
 
 void BrowserWebViews::beginLoad(const std::string& classPath) {
+    if (classPath == kOutsideClass) {
+        return;
+    }
     log_.callback(classPath, "nativeOnBeginLoad", HostLog::list({}));
     HostCallbacks* cb = HostCallbacks::sharedInstance();
     classPath == HostClasses::kNativeWebView ? cb->nativeWebViewOnBeginLoad() : cb->xwalkWebViewOnBeginLoad();
 }
 
 void BrowserWebViews::endLoad(const std::string& classPath, bool success) {
+    if (classPath == kOutsideClass) {
+        if (!success) {
+            log_.note(kOutsideClass, "navigate", "the page did not load");
+        }
+        return;
+    }
     log_.callback(classPath, "nativeOnEndLoad", HostLog::list({success}));
     HostCallbacks* cb = HostCallbacks::sharedInstance();
     classPath == HostClasses::kNativeWebView ? cb->nativeWebViewOnEndLoad(success)
@@ -491,6 +536,9 @@ void BrowserWebViews::onEvent(const DevToolsMessage& m) {
             view->loadState = "loading";
         }
         beginLoad(view->classPath);
+    } else if (method == "Page.frameRequestedNavigation" && mainFrame && view->serial == kOutsidePage &&
+               m.params["url"].isString()) {
+        onOutsideNavigation(m.params["url"].asString());
     } else if (method == "Page.frameNavigated") {
         const Json::Value& frame = m.params["frame"];
         if (frame.isObject() && !frame.isMember("parentId") && frame["url"].isString()) {
@@ -540,6 +588,9 @@ void BrowserWebViews::onBinding(const View& view, const std::string& payload, in
         return;
     }
     const std::string kind = call[0].asString();
+    if (view.serial == kOutsidePage) {
+        return;  // an outside page is nobody's web view
+    }
     HostCallbacks* cb = HostCallbacks::sharedInstance();
     std::string url;
     {

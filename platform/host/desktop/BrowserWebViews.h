@@ -70,6 +70,15 @@ public:
     // The address the page is on now (after redirects and the page's own navigation).
     std::string currentURL(int serial) const;
 
+    // The outside browser's page, as a browser shows a page over the app: an address the app opens that
+    // expects the registration's return (RegistrationReturn) gets a page of its own over the whole window
+    // (`width` x `height` host pixels), which takes the window's input like any shown view. When that
+    // page goes to the return, it closes, and the name and password the return carries become the
+    // host's nativeSetCredentialsAfterRegister (a return without them only closes it). Its loads are no
+    // web view's. False when the browser is not available.
+    static constexpr int kOutsidePage = -2;
+    bool openOutside(const std::string& url, int width, int height);
+
     // How file:///android_asset/ addresses reach the browser.
     static std::string resolveAssetURL(const std::string& url, const std::string& resourceRoot);
 
@@ -100,6 +109,7 @@ private:
 
     void onEvent(const DevToolsMessage& message);
     void onBinding(const View& view, const std::string& payload, int contextId);
+    void onOutsideNavigation(const std::string& url);
     void beginLoad(const std::string& classPath);
     void endLoad(const std::string& classPath, bool success);
     std::shared_ptr<View> find(int serial) const;

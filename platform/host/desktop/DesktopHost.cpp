@@ -45,6 +45,9 @@ DesktopHost::DesktopHost(DesktopHostConfig config)
         logReady_ = log_.open(config_.logPath);
     }
     DesktopMethods::define(classes_, standIns_, files_, opener_, browser_, config_);
+    opener_.setOutsidePage([this](const std::string& url) {
+        return browser_.openOutside(url, config_.windowWidth, config_.windowHeight);
+    });
 }
 
 DesktopHost::~DesktopHost() {
@@ -129,6 +132,19 @@ std::vector<DesktopOverlayItem> DesktopHost::overlayItems() {
         if (!picture.url.empty()) {
             item.label = picture.url + " (" + picture.loadState + ")";
         }
+    }
+    if (browser_.has(BrowserWebViews::kOutsidePage)) {
+        // The outside browser's page covers the whole window, above the app's views.
+        BrowserWebViews::Picture picture = browser_.picture(BrowserWebViews::kOutsidePage);
+        DesktopOverlayItem page;
+        page.kind = "webview";
+        page.width = config_.windowWidth;
+        page.height = config_.windowHeight;
+        page.serial = BrowserWebViews::kOutsidePage;
+        page.label = picture.url.empty() ? "outside page" : picture.url + " (" + picture.loadState + ")";
+        page.picture = picture.png;
+        page.pictureSerial = picture.serial;
+        items.push_back(std::move(page));
     }
     return items;
 }

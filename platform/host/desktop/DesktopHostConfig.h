@@ -24,4 +24,7 @@ struct DesktopHostConfig {
     // The browser engine the web views run on ("chromium"); empty: drawn stand-ins only, as when the
     // browser cannot start.
     std::string webEngine;
+    // The window's size in host pixels: the outside browser's page fills it.
+    int windowWidth = 1024;
+    int windowHeight = 768;
 };

@@ -8,6 +8,7 @@
 
 #include "host/HostClasses.h"
 #include "host/desktop/HostLog.h"
+#include "host/desktop/RegistrationReturn.h"
 
 extern char** environ;
 
@@ -15,6 +16,11 @@ DesktopUrlOpener::DesktopUrlOpener(Getenv getenv, Launch launch, HostLog& log)
     : getenv_(std::move(getenv)), launch_(std::move(launch)), log_(log) {}
 
 void DesktopUrlOpener::open(const std::string& url) {
+    if (showOutside_ && RegistrationReturn::asksForReturn(url) && showOutside_(url)) {
+        log_.note(HostClasses::kActivity, "openURL", "shown on the host's outside page",
+                  HostLog::list({url}));
+        return;
+    }
     const char* x11 = getenv_("DISPLAY");
     const char* wayland = getenv_("WAYLAND_DISPLAY");
     const bool display = (x11 && *x11) || (wayland && *wayland);

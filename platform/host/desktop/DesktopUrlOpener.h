@@ -6,7 +6,9 @@
 
 class HostLog;
 
-// Opens the addresses the library asks for with xdg-open, when there is a display to show them on.
+// Opens the addresses the library asks for with xdg-open, when there is a display to show them on. An
+// address that expects the registration's return (RegistrationReturn) goes to the host's own outside
+// page instead, when one can be shown: a browser started by xdg-open cannot bring that return back.
 // What happened is a note in the host log.
 class DesktopUrlOpener {
 public:
@@ -18,6 +20,10 @@ public:
 
     void open(const std::string& url);
 
+    // Shows an address on the host's outside page; false when it cannot.
+    using ShowOutside = std::function<bool(const std::string&)>;
+    void setOutsidePage(ShowOutside show) { showOutside_ = std::move(show); }
+
     // Starts argv[0], looked up in the PATH, without a shell and without waiting for it.
     static bool launchDetached(const std::vector<std::string>& argv);
 
@@ -25,4 +31,5 @@ private:
     Getenv getenv_;
     Launch launch_;
     HostLog& log_;
+    ShowOutside showOutside_;
 };

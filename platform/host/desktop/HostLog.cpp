@@ -2,6 +2,8 @@
 
 #include <json/writer.h>
 
+#include <cstring>
+
 #include "host/HostObject.h"
 #include "host/desktop/DesktopObject.h"
 
@@ -125,7 +127,53 @@ std::string HostLog::shortName(const std::string& classPath) {
     return slash == std::string::npos ? classPath : classPath.substr(slash + 1);
 }
 
-void HostLog::write(const Json::Value& record) {
+std::string HostLog::redact(const std::string& text) {
+    static const char* const kSecrets[] = {"accessToken=", "access_token=", "password="};
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        out.push_back(c);
+        ++i;
+        if (c != '?' && c != '&' && c != '#' && c != ';') {
+            continue;
+        }
+        for (const char* secret : kSecrets) {
+            const size_t length = std::strlen(secret);
+            if (text.compare(i, length, secret) != 0) {
+                continue;
+            }
+            out.append(secret);
+            i += length;
+            const size_t end = text.find_first_of("&# \t\r\n\"'", i);
+            i = end == std::string::npos ? text.size() : end;
+            out.append("<hidden>");
+            break;
+        }
+    }
+    return out;
+}
+
+void HostLog::redactAll(Json::Value& value) {
+    if (value.isString()) {
+        const std::string text = value.asString();
+        if (text.find('=') != std::string::npos) {
+            value = redact(text);
+        }
+    } else if (value.isArray() || value.isObject()) {
+        for (Json::Value& member : value) {
+            redactAll(member);
+        }
+    }
+}
+
+void HostLog::write(Json::Value record) {
+    if (record["method"].asString() == "nativeSetCredentialsAfterRegister" && record["args"].isArray() &&
+        record["args"].size() >= 2) {
+        record["args"][1] = "<hidden>";
+    }
+    redactAll(record);
     const std::string text = line(record);
     std::lock_guard<std::mutex> lock(_mutex);
     if (_out.is_open()) {

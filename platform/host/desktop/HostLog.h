@@ -13,7 +13,9 @@
 // The desktop host's log: one compact JSON object per line for every call made, every callback delivered
 // and every note the stand-ins add, written through at once so that a run that dies still leaves its
 // trail. Texts from outside are escaped by the JSON writer, so none can break or forge a line. Without a
-// file nothing is written. Thread-safe.
+// file nothing is written. Secrets stay out of it: the values of the accessToken, access_token and
+// password parameters of every address written are replaced by "<hidden>" (the rest of the address is
+// kept), and so is the password a finished registration hands over. Thread-safe.
 //
 //   {"kind":"call","class":"Tarvelo","method":"openURL","args":["http://…"]}
 //   {"kind":"call","class":"KeyboardInput","object":3,"method":"show","args":[]}
@@ -48,11 +50,15 @@ public:
     static Json::Value list(std::initializer_list<Json::Value> values);
     // The last part of a class path, as the log names classes.
     static std::string shortName(const std::string& classPath);
+    // `text` with the value of every secret parameter (accessToken, access_token, password, after '?',
+    // '&', '#' or ';') replaced by "<hidden>"; the value ends at '&', '#', a blank or a quote.
+    static std::string redact(const std::string& text);
 
 private:
     static Json::Value record(const char* kind, const std::string& className, int object,
                               const std::string& method);
-    void write(const Json::Value& record);
+    static void redactAll(Json::Value& value);
+    void write(Json::Value record);
 
     mutable std::mutex _mutex;
     std::ofstream _out;

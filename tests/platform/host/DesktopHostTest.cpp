@@ -21,6 +21,7 @@
 #include "host/HostKeyboardField.h"
 #include "host/HostWebView.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/HostLog.h"
 #include "host/desktop/PngFile.h"
 #include "platform/host/ManualFrameLoop.h"
 
@@ -296,6 +297,46 @@ TEST_F(DesktopHostTest, TypedTextReachesTheKeyboardListenerWhichMayRefuseIt) {
     EXPECT_THAT(records, Contains(json(R"j({"kind":"note","class":"KeyboardInput",
                                            "method":"nativeOnKeyboardInputTextChanged","text":"change refused",
                                            "args":[4]})j")));
+}
+TEST_F(DesktopHostTest, TheLogHidesTokensAndPasswordsAndKeepsTheRestOfTheAddress) {
+    std::shared_ptr<DesktopHost> host = start();
+    const struct {
+        std::string url;
+        std::string logged;
+    } cases[] = {
+        {"http://w.test/index.html?screen=MMO&time=5&accessToken=tokA1",
+         "http://w.test/index.html?screen=MMO&time=5&accessToken=<hidden>"},
+        {"http://w.test/a?access_token=t%20k&b=2#x", "http://w.test/a?access_token=<hidden>&b=2#x"},
+        {"zoroderereza://register?username=nico&password=s3cret",
+         "zoroderereza://register?username=nico&password=<hidden>"},
+        {"http://w.test/?accessToken=", "http://w.test/?accessToken=<hidden>"},
+        // Only whole parameter names: these are not secrets.
+        {"http://w.test/?myaccessToken=1&xpassword=2", "http://w.test/?myaccessToken=1&xpassword=2"},
+    };
+    for (const auto& c : cases) {
+        HostActivity::openURL(c.url);
+    }
+    HostWebView page(HostWebView::kNormal);
+    page.updateURL(cases[0].url);
+    EXPECT_TRUE(host->inject("nativeSetCredentialsAfterRegister", {"nico", "s3cret"}));
+    std::vector<std::string> logged;
+    std::string all;
+    for (const Json::Value& r : logRecords()) {
+        all += HostLog::line(r);
+        if (r["method"].asString() == "openURL" && r["kind"].asString() == "call") {
+            logged.push_back(r["args"][0].asString());
+        }
+        if (r["method"].asString() == "nativeSetCredentialsAfterRegister") {
+            EXPECT_EQ(r["args"], json(R"j(["nico","<hidden>"])j"));
+        }
+    }
+    ASSERT_EQ(logged.size(), std::size(cases));
+    for (size_t i = 0; i < logged.size(); ++i) {
+        EXPECT_EQ(logged[i], cases[i].logged);
+    }
+    EXPECT_THAT(all, HasSubstr("screen=MMO&time=5&accessToken=<hidden>"));  // the web view's address too
+    EXPECT_THAT(all, ::testing::Not(HasSubstr("tokA1")));
+    EXPECT_THAT(all, ::testing::Not(HasSubstr("s3cret")));
 }
 
 struct ViewRecorder : HostCompassListener, HostBannerListener {

@@ -234,6 +234,38 @@ TEST_F(JniHostTest, CallbacksFromJavaReachTheirSlotOnTheFrameLoop) {
     EXPECT_EQ(events.seen.size(), 1u);
 }
 
+TEST_F(JniHostTest, TheRegistrationReturnOfEitherSchemeHandsTheAccountToTheLibrary) {
+    struct Events : HostAppEventsListener {
+        void onHostCredentialsAfterRegister(const std::string& u, const std::string& p) override {
+            seen.push_back(u + " " + p);
+        }
+        std::vector<std::string> seen;
+    } events;
+    HostCallbacks::sharedInstance()->appEventsSlot().set(&events);
+    const struct {
+        const char* url;
+        bool taken;
+    } cases[] = {
+        {"mundotarvelo://register?username=nico&password=p%C3%A1s+1", true},
+        {"ZoroDeReReza://register?password=x%26y&username=lu", true},
+        {"zoroderereza://register?username=nico", false},               // no password
+        {"mundotarvelo://register?username=&password=p", false},        // empty name
+        {"mundotarvelo://login?username=nico&password=p", false},       // another host
+        {"https://register?username=nico&password=p", false},           // another scheme
+        {"mundotarvelo://register?username=nico&password=%zz", false},  // a broken escape
+        {"not an address at all", false},
+    };
+    for (const auto& c : cases) {
+        std::optional<HostValue> taken =
+            callStatic(kActivity, "onIncomingURL", "(Ljava/lang/String;)Z", {HostValue::ofString(c.url)});
+        ASSERT_TRUE(taken) << c.url;
+        EXPECT_EQ(taken->asBool(), c.taken) << c.url;
+        expectNoPendingException();
+    }
+    loop->runFrame();
+    EXPECT_THAT(events.seen, ElementsAre("nico p\xC3\xA1s 1", "lu x&y"));
+}
+
 TEST_F(JniHostTest, AssetsAreReadThroughTheAssetManagerStream) {
     const std::vector<unsigned char> bytes = AndroidUtils::readAsset("strings/pt.mo");
     ASSERT_EQ(bytes.size(), 40000u);  // more than one read chunk

@@ -81,6 +81,18 @@ class WebViewScenarioTest(unittest.TestCase):
     def calls(self, method):
         return [r for r in self.host_log() if r.get("method") == method]
 
+    def page_requests(self, prefix):
+        """The addresses (path and query) the stand-in was asked for that begin with `prefix`."""
+        return [r["path"] for r in self.standin.requests() if r["path"].startswith(prefix)]
+
+    def session_token(self):
+        """The access token the app sent with its latest service call (the session's)."""
+        import re
+        tokens = [m.group(1) for r in self.standin.requests()
+                  for m in [re.search(r"[?&]access_token=(tok[0-9a-f]+)", r["path"])] if m]
+        self.assertTrue(tokens, "no service call carried a token")
+        return tokens[-1]
+
     def test_the_online_world_opens_with_the_token_and_closes_from_its_page(self):
         self.run_scenario("world", LOGIN + "open online-world\n" + SETTLED +
                           "screenshot world.png\ndump world.json\n"
@@ -94,7 +106,12 @@ class WebViewScenarioTest(unittest.TestCase):
         self.assertColour(self.shot("world_again.png"), (5, 5), (0x8f, 0xd3, 0xff))
         url = world_urls[-1]
         self.assertIn("/mmo/index.html?screen=MMO&time=", url)
-        self.assertRegex(url, r"&accessToken=tok[0-9a-f]+$")
+        # The host log keeps the token out; the page asked for carries the session's own.
+        self.assertRegex(url, r"&accessToken=<hidden>$")
+        pages = self.page_requests("/mmo/index.html?screen=MMO&time=")
+        self.assertEqual(len(pages), 2)
+        self.assertTrue(pages[-1].endswith("&accessToken=" + self.session_token()), pages[-1])
+        self.assertNotIn(self.session_token(), open(os.path.join(self.folder, "host.log")).read())
         self.assertIn("MMOWorldLayer", classes(self.dump("world.json")["scene"]))
         # The page itself is drawn: its sky at the top left, not the loading picture.
         self.assertColour(self.shot("world.png"), (5, 5), (0x8f, 0xd3, 0xff))
@@ -124,7 +141,9 @@ class WebViewScenarioTest(unittest.TestCase):
                           "tap 683 420\n" + SETTLED + "screenshot editor_changed.png\ntap 1100 90\n" + SETTLED +
                           "dump after.json\n")
         url = self.calls("fromNativeUpdateURL")[-1]["args"][0]
-        self.assertRegex(url, r"/mmo/index.html\?screen=Profile&time=\d+&accessToken=tok[0-9a-f]+$")
+        self.assertRegex(url, r"/mmo/index.html\?screen=Profile&time=\d+&accessToken=<hidden>$")
+        editor = self.page_requests("/mmo/index.html?screen=Profile&time=")
+        self.assertRegex(editor[-1], r"&accessToken=%s$" % self.session_token())
         self.assertEqual(self.calls("fromNativeSetWebViewFrame")[-1]["args"], [203, 25, 957, 718])
         # The avatar's colour before and after the tap on it.
         self.assertColour(self.shot("editor.png"), (683, 470), (0xf7, 0xa5, 0x31))
