@@ -379,7 +379,8 @@ bool DesktopRunner::hostCallback(const std::string& name, const std::vector<std:
 }
 
 bool DesktopRunner::typeText(const std::string& text, std::string& error) {
-    if (!keyboard_->replace(text)) {
+    // The app's shown field first; else the page that took the last tap, as typing in the window does.
+    if (!keyboard_->replace(text) && !host_->webViewText(text)) {
         error = "text: no keyboard input is shown";
         return false;
     }

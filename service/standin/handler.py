@@ -334,6 +334,8 @@ class Router:
             if rest.startswith("appsettings/"):
                 rest = rest[len("appsettings/"):]
             return self._cloud(method, rest, headers, body)
+        if path.startswith("/web/") and path.endswith("/inicio/registro.html"):
+            return self._registration(method, query, body)
         if method not in ("GET", "HEAD"):
             raise HttpError(405, "method not allowed")
         if path in ("/newspaper/", "/newspaper", "/newspaper/index.html"):
@@ -546,6 +548,44 @@ class Router:
         if (news_id, name) in pages.news_picture_names(news):
             return Response(200, pictures.picture_for("news/" + rest, 48, 36), "image/png")
         raise HttpError(404, "no such news picture")
+
+    _NEW_USERNAME = re.compile(r"\A[A-Za-z0-9_.-]{3,20}\Z")
+
+    def _registration(self, method, query, body):
+        """The site's registration: the form, and its post, which makes the account and goes back to the
+        app's return address with the new name and password (query parameters "username" and "password",
+        as the address's user_properties names them)."""
+        if method in ("GET", "HEAD"):
+            callback = query.get("callback_url", "")
+            callback = callback if callback in pages.REGISTRATION_RETURNS else ""
+            return Response(200, pages.registration_page(callback), "text/html; charset=utf-8")
+        if method != "POST":
+            raise HttpError(405, "method not allowed")
+        try:
+            fields = dict(urllib.parse.parse_qsl(body.decode("utf-8"), keep_blank_values=True,
+                                                 strict_parsing=False))
+        except (UnicodeDecodeError, ValueError):
+            raise HttpError(400, "the form must be URL-encoded UTF-8")
+        callback = fields.get("callback_url", "")
+        callback = callback if callback in pages.REGISTRATION_RETURNS else ""
+        username, password = fields.get("username", ""), fields.get("password", "")
+        error, status = None, 400
+        if not self._NEW_USERNAME.match(username):
+            error = "El usuario debe tener de 3 a 20 letras o números."
+        elif not 1 <= len(password) <= 40:
+            error = "Escribe una contraseña de hasta 40 caracteres."
+        else:
+            try:
+                self.store.create_account(username, password)
+            except StoreError:
+                error, status = "Ese usuario ya existe.", 409
+        if error is not None:
+            return Response(status, pages.registration_page(callback, error), "text/html; charset=utf-8")
+        address = None
+        if callback:
+            address = "%s?username=%s&password=%s" % (callback, urllib.parse.quote(username, safe=""),
+                                                      urllib.parse.quote(password, safe=""))
+        return Response(200, pages.registration_done_page(address), "text/html; charset=utf-8")
 
     def _web(self, path):
         if path == RADIO_PATH:

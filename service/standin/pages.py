@@ -131,3 +131,38 @@ def web_page(path):
             "border-radius:18px;padding:20px;margin:16px 0}</style></head>"
             "<body><header>%s</header><main><div class=\"card\"><h1>Sitio de prueba</h1><p>%s</p></div>"
             "</main></body></html>\n" % (html.escape(title), html.escape(title), html.escape(path))).encode("utf-8")
+
+
+# The addresses a registration may go back to: the app's own, as the registration address names it.
+REGISTRATION_RETURNS = ("mundotarvelo://register", "zoroderereza://register")
+
+_REGISTER_STYLE = ("body{margin:0;font-family:sans-serif;background:#fffbe6;color:#2f4f1c}"
+                   "header{background:#7cc443;color:#fff;padding:24px 32px;font-size:40px;font-weight:bold}"
+                   "main{padding:16px 32px;font-size:26px}label{display:block;margin:14px 0 6px}"
+                   "input{font-size:30px;width:420px;padding:10px;border:4px solid #f7a531;border-radius:12px}"
+                   "button{margin-top:24px;font-size:32px;padding:14px 40px;background:#f7a531;color:#fff;"
+                   "border:0;border-radius:18px}.error{color:#c0392b;font-weight:bold}")
+
+
+def registration_page(callback, error=""):
+    """The site's registration form; it posts back to itself with the app's return address."""
+    message = "<p class=\"error\" id=\"error\">%s</p>" % html.escape(error) if error else ""
+    return ("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Registro</title><style>%s</style>"
+            "</head><body><header>Crea tu Tarvelo</header><main>%s"
+            "<form method=\"post\" id=\"register\">"
+            "<input type=\"hidden\" name=\"callback_url\" value=\"%s\">"
+            "<label for=\"username\">Usuario</label><input id=\"username\" name=\"username\" "
+            "autocomplete=\"off\" maxlength=\"20\">"
+            "<label for=\"password\">Contrase\u00f1a</label><input id=\"password\" name=\"password\" "
+            "type=\"password\" maxlength=\"40\">"
+            "<div><button type=\"submit\" id=\"create\">Crear Tarvelo</button></div></form></main>"
+            "</body></html>\n" % (_REGISTER_STYLE, message, html.escape(callback, quote=True))).encode("utf-8")
+
+
+def registration_done_page(address):
+    """Goes back to the app with the new account, as the registration's callback asks (None: stays)."""
+    return ("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Registro</title><style>%s</style>"
+            "</head><body><header>\u00a1Listo!</header><main><p>Volviendo a la app...</p></main>"
+            "%s</body></html>\n"
+            % (_REGISTER_STYLE, "<script>location.href = %s;</script>" % json.dumps(address) if address else "")
+            ).encode("utf-8")

@@ -210,6 +210,19 @@ class Store:
             self._db.execute("INSERT INTO tokens VALUES (?,?,?)", (token, account_id, int(time.time())))
             return token, account_id
 
+    def create_account(self, username, password):
+        """A new account with no gems, coins or friends; its id. StoreError 409 when the name is taken."""
+        salt = secrets.token_bytes(16)
+        digest = _hash_password(password, salt)
+        with self._lock:
+            try:
+                cursor = self._db.execute(
+                    "INSERT INTO users (username, salt, password_hash, cloud_key) VALUES (?,?,?,?)",
+                    (username, salt, digest, "cf" + secrets.token_hex(16)))
+            except sqlite3.IntegrityError:
+                raise StoreError(409, "that name is taken")
+            return cursor.lastrowid
+
     def account_for_token(self, token):
         if not token:
             return None

@@ -246,5 +246,49 @@ class PagesTest(StandinTestCase):
         self.assertNotIn(b"data-screen", page)
 
 
+class RegistrationTest(StandinTestCase):
+    PAGE = ("/web/sitio/inicio/registro.html?utm_source=app&utm_medium=registro&tarvelo_partner=app"
+            "&callback_url=mundotarvelo://register&user_properties=[\"username\",\"password\"]")
+    FORM = {"Content-Type": "application/x-www-form-urlencoded"}
+
+    def post(self, body):
+        return self.standin.request("POST", "/web/sitio/inicio/registro.html", body, self.FORM)
+
+    def test_the_form_makes_the_account_and_goes_back_to_the_apps_return(self):
+        status, _, page = self.standin.request("GET", self.PAGE)
+        self.assertEqual(status, 200)
+        self.assertIn(b'name="callback_url" value="mundotarvelo://register"', page)
+        for callback in ("mundotarvelo%3A%2F%2Fregister", "zoroderereza%3A%2F%2Fregister"):
+            with self.subTest(callback=callback):
+                name = "nuevo" if callback.startswith("m") else "nueva"
+                status, _, page = self.post("callback_url=%s&username=%s&password=cl%%26ve+9" % (callback, name))
+                self.assertEqual(status, 200, page)
+                scheme = callback.split("%")[0]
+                self.assertIn(('location.href = "%s://register?username=%s&password=cl%%26ve%%209"' %
+                               (scheme, name)).encode(), page)
+                self.assertEqual(self.standin.login(name, "cl&ve 9")[0], 200)
+
+    def test_bad_or_taken_names_stay_on_the_form_and_make_nothing(self):
+        cases = [
+            ("callback_url=mundotarvelo%3A%2F%2Fregister&username=ana&password=x", 409, b"ya existe"),
+            ("callback_url=mundotarvelo%3A%2F%2Fregister&username=a%3Cb&password=x", 400, b"de 3 a 20"),
+            ("callback_url=mundotarvelo%3A%2F%2Fregister&username=pepe&password=", 400, b"hasta 40"),
+            (b"username=\xff\xfe&password=x", 400, b"error"),
+        ]
+        for body, status, text in cases:
+            with self.subTest(body=body):
+                got, _, page = self.post(body)
+                self.assertEqual(got, status, page)
+                self.assertIn(text, page)
+                self.assertNotIn(b"location.href", page)
+        self.assertEqual(self.standin.login("pepe", "")[0], 401)
+        # Only the app's own return: another address is never navigated to.
+        status, _, page = self.post("callback_url=http%3A%2F%2Fevil.test%2F&username=otro&password=p")
+        self.assertEqual(status, 200)
+        self.assertNotIn(b"evil.test", page)
+        status, _, page = self.standin.request("GET", "/web/sitio/inicio/registro.html?callback_url=javascript:x")
+        self.assertIn(b'name="callback_url" value=""', page)
+
+
 if __name__ == "__main__":
     unittest.main()

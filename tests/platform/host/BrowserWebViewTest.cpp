@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "host/EngineFrameLoop.h"
+#include "host/HostActivity.h"
 #include "host/HostBridge.h"
 #include "host/HostCallbacks.h"
 #include "host/HostWebView.h"
@@ -174,6 +175,53 @@ TEST_F(BrowserWebViewTest, APageThatCannotLoadEndsItsLoadWithFailure) {
     view.updateURL("http://127.0.0.1:9/nothing.html");
     EXPECT_TRUE(seen("end failed"));
     EXPECT_THAT(rec.events, ::testing::Not(Contains("end ok")));
+}
+
+TEST_F(BrowserWebViewTest, TheRegistrationPageOpensOverTheWindowAndItsReturnHandsOverTheAccount) {
+    write("pages/register.html",
+          "<!DOCTYPE html><html><body style='margin:0;background:#f7a531'>"
+          "<button id='b' style='position:absolute;left:100px;top:100px;width:200px;height:80px' "
+          "onclick=\"location.href='zoroderereza://register?username=nico&password=p%20w%26'\">Crear</button>"
+          "</body></html>");
+    struct Registered : HostAppEventsListener {
+        void onHostCredentialsAfterRegister(const std::string& u, const std::string& p) override {
+            seen.push_back(u + "|" + p);
+        }
+        std::vector<std::string> seen;
+    } registered;
+    HostCallbacks::sharedInstance()->appEventsSlot().set(&registered);
+    DesktopHostConfig config;
+    config.resourceRoot = (dir / "res").string();
+    config.logPath = (dir / "host.log").string();
+    config.webEngine = kEngine;
+    config.windowWidth = 640;
+    config.windowHeight = 480;
+    host = std::make_shared<DesktopHost>(config);
+    HostBridge::sharedInstance()->setBackend(host);
+
+    // Any other address the app opens goes the usual way (no display here: not opened).
+    HostActivity::openURL("http://127.0.0.1:9/inicio/padres-ingreso.html");
+    EXPECT_TRUE(host->overlayItems().empty());
+    HostActivity::openURL(
+        "file:///android_asset/pages/register.html?utm_source=app"
+        "&callback_url=mundotarvelo://register&user_properties=[\"username\",\"password\"]");
+    ASSERT_TRUE(until([&] {
+        std::vector<DesktopOverlayItem> items = host->overlayItems();
+        return items.size() == 1 && items[0].picture != nullptr && !host->webViewsBusy();
+    }));
+    const DesktopOverlayItem page = host->overlayItems().at(0);
+    EXPECT_EQ(page.serial, BrowserWebViews::kOutsidePage);
+    EXPECT_EQ(page.width, 640);
+    EXPECT_EQ(page.height, 480);
+    EXPECT_TRUE(host->webViewPointer(BrowserWebViews::Pointer::Down, 200, 140));
+    EXPECT_TRUE(host->webViewPointer(BrowserWebViews::Pointer::Up, 200, 140));
+    ASSERT_TRUE(until([&] { return !registered.seen.empty() && host->overlayItems().empty(); }));
+    EXPECT_THAT(registered.seen, ::testing::ElementsAre("nico|p w&"));
+    // The outside page is nobody's web view: no load of it reached the views' listeners.
+    EXPECT_TRUE(rec.events.empty());
+    EXPECT_THAT(log(), HasSubstr("\"args\":[\"nico\",\"<hidden>\"]"));
+    EXPECT_THAT(log(), HasSubstr("shown on the host's outside page"));
+    EXPECT_THAT(log(), ::testing::Not(HasSubstr("p w&")));
 }
 
 TEST_F(BrowserWebViewTest, TheOnlineWorldsCloseButtonAndHiddenViewsTakeNoTaps) {
