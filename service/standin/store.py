@@ -211,14 +211,15 @@ class Store:
             return token, account_id
 
     def create_account(self, username, password):
-        """A new account with no gems, coins or friends; its id. StoreError 409 when the name is taken."""
+        """A new account with no gems, coins or friends, in the first world (the service always names
+        one); its id. StoreError 409 when the name is taken."""
         salt = secrets.token_bytes(16)
         digest = _hash_password(password, salt)
         with self._lock:
             try:
                 cursor = self._db.execute(
-                    "INSERT INTO users (username, salt, password_hash, cloud_key) VALUES (?,?,?,?)",
-                    (username, salt, digest, "cf" + secrets.token_hex(16)))
+                    "INSERT INTO users (username, salt, password_hash, world, cloud_key) VALUES (?,?,?,?,?)",
+                    (username, salt, digest, DEMO_USERS[0][6], "cf" + secrets.token_hex(16)))
             except sqlite3.IntegrityError:
                 raise StoreError(409, "that name is taken")
             return cursor.lastrowid

@@ -266,7 +266,10 @@ class RegistrationTest(StandinTestCase):
                 scheme = callback.split("%")[0]
                 self.assertIn(('location.href = "%s://register?username=%s&password=cl%%26ve%%209"' %
                                (scheme, name)).encode(), page)
-                self.assertEqual(self.standin.login(name, "cl&ve 9")[0], 200)
+                status, _, answer = self.standin.login(name, "cl&ve 9")
+                self.assertEqual(status, 200)
+                self.assertEqual(answer["profile"]["username"], name)
+                self.assertEqual(answer["profile"]["status"], {"onLine": False, "world": "Mundo Sol"})
 
     def test_bad_or_taken_names_stay_on_the_form_and_make_nothing(self):
         cases = [

@@ -20,6 +20,7 @@
 #include "scenedoc/CustomLHLoader.h"
 #include "scenekit/LHSprite.h"
 #include "scenekit/SpriteDocumentCache.h"
+#include "service/URLsManager.h"
 #include "storage/UsersDAO.h"
 #include "ui/BackKeyHandler.h"
 #include "ui/GridView.h"
@@ -153,6 +154,31 @@ TEST_F(LoginScreensTest, AKnownUsersDialogAsksOnlyForThePasswordAndIgnoresOutsid
     EXPECT_EQ(submit.submits, (std::vector<std::string>{"bob/pw2"}));
     loop.seconds(1.0);
     EXPECT_EQ(known->parent(), nullptr);
+}
+
+TEST_F(LoginScreensTest, ThePasswordParentsAndRulesLinksOpenTheirPagesInTheViewerOnlyWithAConnection) {
+    std::vector<std::string> opened;
+    Navigator::sharedNavigator()->registerScreen(ScreenId::WebPage, [&opened](const ScreenArgs& args) {
+        opened.push_back(args.url);
+        return true;
+    });
+    const std::string site = URLsManager::sharedURLsManager()->getURL(11);
+    ASSERT_FALSE(site.empty());
+    const std::string base = site.substr(0, site.size() - 1);  // the site's address ends in "/"
+    LoginDialog* fresh = LoginDialog::create(&submit);
+    LoginDialog* known = LoginDialog::create(&submit, "bob");
+    UserSelectDialog* selection = UserSelectDialog::create(&submit, users({"bob"}));
+    ASSERT_TRUE(fresh && known && selection);
+    fresh->onSelectForgotPass();
+    known->onSelectParents();
+    selection->onSelectRules();
+    connected = false;
+    known->onSelectForgotPass();
+    selection->onSelectRules();
+    Navigator::sharedNavigator()->clear();
+    EXPECT_EQ(opened, (std::vector<std::string>{base + "/inicio/modificar-password.html",
+                                                base + "/inicio/padres-ingreso.html",
+                                                base + "/inicio/reglamento.html"}));
 }
 
 TEST_F(LoginScreensTest, SelectionWithoutAUserSessionShowsNoActiveUserAndTheGridTakesItsRoom) {

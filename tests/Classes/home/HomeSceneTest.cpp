@@ -31,12 +31,16 @@
 #include "home/ParallaxLoadingLayer.h"
 #include "home/ParallaxSessionLabel.h"
 #include "home/QuickAccessMenu.h"
+#include "host/HostClasses.h"
+#include "profile/ParentalControlDialog.h"
 #include "scenedoc/CustomLHLoader.h"
 #include "scenekit/DocParallax.h"
 #include "scenekit/LHSprite.h"
 #include "service/URLsManager.h"
 #include "startup/AppScreens.h"
+#include "storage/AppSettings.h"
 #include "storage/UsersDAO.h"
+#include "ui/MessageDialog.h"
 #include "webviews/NativeWebViewScene.h"
 
 namespace {
@@ -393,6 +397,79 @@ TEST_F(HomeSceneTest, TheWebHotspotsOpenTheirPagesInTheViewerAndVolverComesBackH
         EXPECT_EQ(eng::Stage::instance()->running(), scene) << path;
         EXPECT_TRUE(home->running()) << path;
     }
+}
+
+// The plain viewer over the resource pack: with the parental control on, its gate comes up before any
+// page is asked for; a failed gate leaves the viewer without a page, a passed one loads it.
+TEST_F(HomeSceneTest, TheParentalGateComesBeforeTheViewersPageAndAFailedOneRequestsNothing) {
+    eng::Files::instance()->setPackageRoot(TARVELO_PACK_DIR);
+    eng::Files::instance()->setSearchPaths({"spritehelper", "graphics/sd/sheets", "graphics/sd"});
+    host->factory("createNormalWebView", HostClasses::kCreateWebView, HostClasses::kNativeWebView);
+    std::vector<std::string> loaded;
+    host->on(HostClasses::kNativeWebView, "fromNativeUpdateURL", HostClasses::kStringArg,
+             [&loaded](const std::vector<HostValue>& a) {
+                 loaded.push_back(a[0].asString());
+                 return HostValue();
+             });
+    // Every gate asks for the first colour.
+    ParentalControlDialog::setRandomSource([] { return 0; });
+    scene = loop.start();
+    AppScreens::install();
+    const std::string page = server.base() + "/web/musica";
+    auto openViewer = [&]() -> NativeWebViewScene* {
+        ScreenArgs args;
+        args.url = page;
+        EXPECT_TRUE(Navigator::sharedNavigator()->open(ScreenId::WebPage, args));
+        loop.seconds(1.0);
+        for (eng::GraphNode* child : eng::Stage::instance()->running()->children()) {
+            if (auto* viewer = dynamic_cast<NativeWebViewScene*>(child)) {
+                return viewer;
+            }
+        }
+        return nullptr;
+    };
+    auto gateOver = [](NativeWebViewScene* viewer) -> ParentalControlDialog* {
+        for (eng::GraphNode* child : viewer->children()) {
+            if (auto* gate = dynamic_cast<ParentalControlDialog*>(child)) {
+                return gate;
+            }
+        }
+        return nullptr;
+    };
+
+    ASSERT_TRUE(AppSettings().setSettingLong(AppSettings::kSettingParentalControl, 1));
+    NativeWebViewScene* viewer = openViewer();
+    ASSERT_NE(viewer, nullptr);
+    ParentalControlDialog* gate = gateOver(viewer);
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(viewer->webView()->parent(), nullptr);
+    gate->onIconSelected(gate->icons().at(1).get());  // the wrong one
+    ASSERT_NE(gate->failureMessage(), nullptr);
+    EXPECT_NE(gate->failureMessage()->parent(), nullptr);
+    gate->onDialogDismiss(gate->failureMessage());  // the failure message closed
+    loop.seconds(1.0);
+    EXPECT_EQ(eng::Stage::instance()->running(), scene);
+    EXPECT_TRUE(loaded.empty());
+
+    viewer = openViewer();
+    ASSERT_NE(viewer, nullptr);
+    gate = gateOver(viewer);
+    ASSERT_NE(gate, nullptr);
+    gate->onIconSelected(gate->icons().at(0).get());
+    loop.seconds(1.0);
+    EXPECT_EQ(loaded, std::vector<std::string>{page});
+    EXPECT_EQ(viewer->webView()->parent(), viewer);
+    EXPECT_TRUE(ParentalControlDialog::mustShowParentalControl());  // the box was left to keep the gate
+    viewer->onCloseSelected(nullptr);
+    loop.seconds(1.0);
+
+    // Without the parental control the page loads at once.
+    ASSERT_TRUE(AppSettings().setSettingLong(AppSettings::kSettingParentalControl, 0));
+    viewer = openViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(gateOver(viewer), nullptr);
+    EXPECT_EQ(loaded, (std::vector<std::string>{page, page}));
+    ParentalControlDialog::setRandomSource(nullptr);
 }
 
 // The app's own world and loading screen from the resource pack.
