@@ -147,6 +147,9 @@ _REGISTER_STYLE = ("body{margin:0;font-family:sans-serif;background:#fffbe6;colo
 def registration_page(callback, error=""):
     """The site's registration form; it posts back to itself with the app's return address."""
     message = "<p class=\"error\" id=\"error\">%s</p>" % html.escape(error) if error else ""
+    # Back to the app without an account: the return without a name and password.
+    back = ("<p><a id=\"back\" href=\"%s\">Volver a la app</a></p>" % html.escape(callback, quote=True)
+            if callback else "")
     return ("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Registro</title><style>%s</style>"
             "</head><body><header>Crea tu Tarvelo</header><main>%s"
             "<form method=\"post\" id=\"register\">"
@@ -155,8 +158,8 @@ def registration_page(callback, error=""):
             "autocomplete=\"off\" maxlength=\"20\">"
             "<label for=\"password\">Contrase\u00f1a</label><input id=\"password\" name=\"password\" "
             "type=\"password\" maxlength=\"40\">"
-            "<div><button type=\"submit\" id=\"create\">Crear Tarvelo</button></div></form></main>"
-            "</body></html>\n" % (_REGISTER_STYLE, message, html.escape(callback, quote=True))).encode("utf-8")
+            "<div><button type=\"submit\" id=\"create\">Crear Tarvelo</button></div></form>%s</main>"
+            "</body></html>\n" % (_REGISTER_STYLE, message, html.escape(callback, quote=True), back)).encode("utf-8")
 
 
 def registration_done_page(address):

@@ -258,6 +258,7 @@ class RegistrationTest(StandinTestCase):
         status, _, page = self.standin.request("GET", self.PAGE)
         self.assertEqual(status, 200)
         self.assertIn(b'name="callback_url" value="mundotarvelo://register"', page)
+        self.assertIn(b'<a id="back" href="mundotarvelo://register">', page)
         for callback in ("mundotarvelo%3A%2F%2Fregister", "zoroderereza%3A%2F%2Fregister"):
             with self.subTest(callback=callback):
                 name = "nuevo" if callback.startswith("m") else "nueva"
@@ -291,6 +292,7 @@ class RegistrationTest(StandinTestCase):
         self.assertNotIn(b"evil.test", page)
         status, _, page = self.standin.request("GET", "/web/sitio/inicio/registro.html?callback_url=javascript:x")
         self.assertIn(b'name="callback_url" value=""', page)
+        self.assertNotIn(b'id="back"', page)
 
 
 if __name__ == "__main__":

@@ -182,6 +182,8 @@ TEST_F(BrowserWebViewTest, TheRegistrationPageOpensOverTheWindowAndItsReturnHand
           "<!DOCTYPE html><html><body style='margin:0;background:#f7a531'>"
           "<button id='b' style='position:absolute;left:100px;top:100px;width:200px;height:80px' "
           "onclick=\"location.href='zoroderereza://register?username=nico&password=p%20w%26'\">Crear</button>"
+          "<a href='mundotarvelo://register' style='position:absolute;left:100px;top:300px;width:200px;"
+          "height:60px;display:block'>Volver</a>"
           "</body></html>");
     struct Registered : HostAppEventsListener {
         void onHostCredentialsAfterRegister(const std::string& u, const std::string& p) override {
@@ -222,6 +224,15 @@ TEST_F(BrowserWebViewTest, TheRegistrationPageOpensOverTheWindowAndItsReturnHand
     EXPECT_THAT(log(), HasSubstr("\"args\":[\"nico\",\"<hidden>\"]"));
     EXPECT_THAT(log(), HasSubstr("shown on the host's outside page"));
     EXPECT_THAT(log(), ::testing::Not(HasSubstr("p w&")));
+
+    // Back to the app without an account: the page closes and nothing is handed over.
+    HostActivity::openURL("file:///android_asset/pages/register.html?callback_url=zoroderereza://register");
+    ASSERT_TRUE(until([&] { return !host->overlayItems().empty() && !host->webViewsBusy(); }));
+    EXPECT_TRUE(host->webViewPointer(BrowserWebViews::Pointer::Down, 150, 320));
+    EXPECT_TRUE(host->webViewPointer(BrowserWebViews::Pointer::Up, 150, 320));
+    ASSERT_TRUE(until([&] { return host->overlayItems().empty(); }));
+    EXPECT_EQ(registered.seen.size(), 1u);
+    EXPECT_THAT(log(), HasSubstr("a registration return without a name and password"));
 }
 
 TEST_F(BrowserWebViewTest, TheOnlineWorldsCloseButtonAndHiddenViewsTakeNoTaps) {
