@@ -146,6 +146,10 @@ std::vector<DesktopOverlayItem> DesktopHost::overlayItems() {
         page.pictureSerial = picture.serial;
         items.push_back(std::move(page));
     }
+    // What the window draws for a view without a picture ends up in screenshots: no secrets in it.
+    for (DesktopOverlayItem& item : items) {
+        item.label = HostLog::redact(item.label);
+    }
     return items;
 }
 

@@ -318,6 +318,12 @@ TEST_F(DesktopHostTest, TheLogHidesTokensAndPasswordsAndKeepsTheRestOfTheAddress
     }
     HostWebView page(HostWebView::kNormal);
     page.updateURL(cases[0].url);
+    page.setFrame(0, 0, 100, 100);
+    page.setVisible(true);
+    // The drawn stand-in shows its address without the token.
+    ASSERT_EQ(host->overlayItems().size(), 1u);
+    EXPECT_EQ(host->overlayItems()[0].label.find("tokA1"), std::string::npos)
+        << host->overlayItems()[0].label;
     EXPECT_TRUE(host->inject("nativeSetCredentialsAfterRegister", {"nico", "s3cret"}));
     std::vector<std::string> logged;
     std::string all;
