@@ -1,6 +1,8 @@
 #include "comics/LastComicsLayer.h"
 
+#include "app/FrameServices.h"
 #include "app/LoadingLayer.h"
+#include "app/RadioPanel.h"
 #include "engine/Stage.h"
 #include "engine/controls/ButtonBar.h"
 #include "engine/controls/ImageBarItem.h"
@@ -126,12 +128,19 @@ bool LastComicsLayer::init() {
 void LastComicsLayer::onEnter() {
     BaseLayer::onEnter();
     Analytics::sharedAnalytics()->trackScreen(Analytics::kScreenDailyComic);
+    // The radio's panel sits where the bar's right arrow is, above every scene: out of the way meanwhile.
+    if (RadioPanel* radio = FrameServices::radioPanel()) {
+        radio->hidePanel(true, true);
+    }
     loader_->startComicsLoad();
 }
 
 void LastComicsLayer::onExit() {
     BaseLayer::onExit();
     loader_->cancelComicsLoad();
+    if (RadioPanel* radio = FrameServices::radioPanel()) {
+        radio->hidePanel(false, true);
+    }
 }
 
 void LastComicsLayer::close() {
