@@ -118,6 +118,33 @@ TEST(LastComicsLoader, ThePageIsFetchedWhenNothingIsStoredOrTheNewestStripIsNotF
     }
 }
 
+// --- the table of stored strips ---------------------------------------------------------------------
+
+TEST(ComicsTable, At99RowsEveryRowOfTheOldestDateMakesRoomAndTheSameAddressReplacesItsRow) {
+    eng::test::Loop loop;
+    ComicsDAO comics;
+    // Two strips share the oldest date; 97 more follow, one a day.
+    ASSERT_TRUE(comics.insertComic(ComicDTO{"old-a", 100}));
+    ASSERT_TRUE(comics.insertComic(ComicDTO{"old-b", 100}));
+    for (long day = 1; day <= 97; ++day) {
+        ASSERT_TRUE(comics.insertComic(ComicDTO{"day-" + std::to_string(day), 100 + day * 86400}));
+    }
+    ASSERT_EQ(comics.allComics().size(), 99u);
+    ASSERT_TRUE(comics.insertComic(ComicDTO{"new", 100 + 98 * 86400}));
+    std::vector<ComicDTO> stored = comics.allComics();
+    ASSERT_EQ(stored.size(), 98u) << "both rows of the oldest date went";
+    EXPECT_EQ(stored.front().url, "new");
+    EXPECT_EQ(stored.back().url, "day-1");
+
+    // Below the limit, the same address replaces its row (an empty one included).
+    ASSERT_TRUE(comics.deleteAllComics());
+    ASSERT_TRUE(comics.insertComic(ComicDTO{"", 10}));
+    ASSERT_TRUE(comics.insertComic(ComicDTO{"", 20}));
+    stored = comics.allComics();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].date, 20);
+}
+
 // --- the loader against the stand-in ---------------------------------------------------------------------
 
 class Recorder : public LastComicsLoaderDelegate {
