@@ -279,13 +279,13 @@ class StandinHandler(http.server.BaseHTTPRequestHandler):
             gems = re.match(r"\A/__control/gems/(\d{1,12})\Z", path)
             if gems and method == "POST":
                 try:
-                    spec = json.loads(body.decode("utf-8"))
+                    call = json.loads(body.decode("utf-8"))
                 except (UnicodeDecodeError, ValueError):
                     return error_response(400, "the gems call must be a JSON object")
-                if (not isinstance(spec, dict) or not isinstance(spec.get("gems"), int)
-                        or isinstance(spec.get("gems"), bool) or not 0 <= spec["gems"] <= 10 ** 9):
+                if (not isinstance(call, dict) or not isinstance(call.get("gems"), int)
+                        or isinstance(call.get("gems"), bool) or not 0 <= call["gems"] <= 10 ** 9):
                     return error_response(400, "\"gems\" must be an integer from 0 to 1000000000")
-                if not self.server.router.store.set_gems(int(gems.group(1)), spec["gems"]):
+                if not self.server.router.store.set_gems(int(gems.group(1)), call["gems"]):
                     return error_response(404, "no such account")
                 return json_response({"ok": True})
             if path == "/__control/radio" and method == "POST":

@@ -210,11 +210,11 @@ protected:
         return out;
     }
     bool fault(const std::string& path, int status, bool stall = false) {
-        Json::Value spec;
-        spec["path"] = path;
-        spec["status"] = status;
-        spec["stall"] = stall;
-        return standin.fault(spec);
+        Json::Value answer;
+        answer["path"] = path;
+        answer["status"] = status;
+        answer["stall"] = stall;
+        return standin.fault(answer);
     }
     std::string strip(const std::string& name) const { return standin.base() + "/img/newspaper/" + name; }
 
@@ -273,11 +273,11 @@ TEST_F(LastComicsTest, AFailedPageFallsBackToTheStoredStripsAndWithNoneReportsAn
 }
 
 TEST_F(LastComicsTest, APageWithoutTheStripStoresAnEmptyAddressThatFailsAtOnceAndAsksNoMoreToday) {
-    Json::Value spec;
-    spec["path"] = "/newspaper/";
-    spec["status"] = 200;
-    spec["body"] = "<html><img class=\"Tarvelo strip\" src=\"b.png\"></html>";
-    ASSERT_TRUE(standin.fault(spec));
+    Json::Value answer;
+    answer["path"] = "/newspaper/";
+    answer["status"] = 200;
+    answer["body"] = "<html><img class=\"Tarvelo strip\" src=\"b.png\"></html>";
+    ASSERT_TRUE(standin.fault(answer));
     LastComicsLoader loader;
     loader.setDelegate(&recorder);
     loader.startComicsLoad();
@@ -356,9 +356,9 @@ TEST_F(LastComicsTest, ThePanelCountsTheStripsAndItsArrowsStopAtBothEnds) {
         ASSERT_TRUE(
             comics.insertComic(ComicDTO{strip("tarvelo_1.png"), static_cast<long>(std::time(nullptr))}));
     }
-    LastComicsLayer* panel = LastComicsLayer::create();
-    ASSERT_NE(panel, nullptr);
-    loop.stage()->running()->addChild(panel);
+    eng::Ptr<LastComicsLayer> panel(LastComicsLayer::create());
+    ASSERT_TRUE(panel);
+    loop.stage()->running()->addChild(panel.get());
     ASSERT_TRUE(frameUntil([&] { return panel->shownIndex() >= 0; }));
     EXPECT_TRUE(pageRequests().empty()) << "today's strip is stored";
     EXPECT_EQ(panel->comicCount(), 2u);
