@@ -8,6 +8,7 @@
 #include "engine/controls/ButtonBar.h"
 #include "engine/controls/ImageBarItem.h"
 #include "events/ScaleFutureAction.h"
+#include "media/GalleryPicture.h"
 #include "scenedoc/CustomLHLoader.h"
 #include "scenekit/LHLayer.h"
 #include "scenekit/LHSprite.h"
@@ -16,6 +17,8 @@
 #include "ui/UIUtils.h"
 
 namespace {
+
+constexpr const char* kPicturesInViewKey = "ImageGalleryScene::picturesInView";
 
 old::LHSprite* gallerySprite(const std::string& name) {
     return old::LHSprite::spriteWithName(name, ImageGalleryScene::kSheet, ImageGalleryScene::kSpriteDocument);
@@ -139,6 +142,9 @@ void ImageGalleryScene::loadImages() {
 void ImageGalleryScene::loadItems(const std::vector<eng::GraphNode*>& cells) {
     container_->removeAllChildren();
     grid_ = nullptr;
+    if (scheduled(kPicturesInViewKey)) {
+        cancel(kPicturesInViewKey);
+    }
     if (cells.empty()) {
         return;
     }
@@ -152,9 +158,9 @@ void ImageGalleryScene::loadItems(const std::vector<eng::GraphNode*>& cells) {
     container_->addChild(grid_);
     for (eng::GraphNode* cell : cells) {
         cell->setZ(1);
+        // On a wall in view the scale-in starts now; on one built before it is shown, when it enters.
         prepareEnterAction(cell, ScaleFutureAction::create());
     }
-    runEnterActions(false);
     if (eng::GraphNode* content = grid_->container()) {
         const eng::Sz area(content->contentSize().w, content->contentSize().h + 2.f * grid_->contentSize().h);
         eng::GraphNode* tiles = eng::GraphNode::create();
@@ -174,6 +180,33 @@ void ImageGalleryScene::loadItems(const std::vector<eng::GraphNode*>& cells) {
             }
         }
         content->addChild(tiles, 0);
+    }
+    updatePicturesInView();
+    every([this](float) { updatePicturesInView(); }, kPicturesInViewKey, 0.f);
+}
+
+void ImageGalleryScene::updatePicturesInView() {
+    if (grid_ == nullptr) {
+        return;
+    }
+    const eng::P2 low = grid_->toWorld(eng::P2(0.f, 0.f));
+    const eng::P2 high = grid_->toWorld(eng::P2(grid_->contentSize().w, grid_->contentSize().h));
+    for (const eng::Ptr<eng::GraphNode>& cell : grid_->items()) {
+        auto* picture = dynamic_cast<GalleryPicture*>(cell->userObject());
+        if (picture == nullptr) {
+            continue;
+        }
+        // The cell's turned corners, in the world.
+        float top = -1e9f;
+        float bottom = 1e9f;
+        const eng::Sz size = cell->contentSize();
+        for (const eng::P2& corner :
+             {eng::P2(0.f, 0.f), eng::P2(size.w, 0.f), eng::P2(0.f, size.h), eng::P2(size.w, size.h)}) {
+            const eng::P2 at = cell->toWorld(corner);
+            top = std::max(top, at.y);
+            bottom = std::min(bottom, at.y);
+        }
+        picture->setInView(top > std::min(low.y, high.y) && bottom < std::max(low.y, high.y));
     }
 }
 

@@ -37,6 +37,9 @@ public:
 
     void loadImages();
     void loadItems(const std::vector<eng::GraphNode*>& cells);
+    // Gives the pixels of packaged pictures (GalleryPicture) to the cells in the grid's view and takes
+    // them from the others; runs every frame while the wall has cells.
+    void updatePicturesInView();
     void onCloseSelected(eng::Counted* sender);
 
     eng::GraphNode* container() const { return container_.get(); }

@@ -7,13 +7,17 @@
 #include "app/FrameServices.h"
 #include "app/Navigator.h"
 #include "comics/ComicsGalleryScene.h"
+#include "comics/LastComicsLayer.h"
 #include "comics_creator/ComicsCreatorLayer.h"
 #include "comics_creator/ComicsStore.h"
 #include "economy/catalog/CatalogScene.h"
 #include "engine/SceneRoot.h"
 #include "engine/Stage.h"
 #include "home/HomeScene.h"
+#include "media/EBooksDialog.h"
+#include "media/PicturesGalleryScene.h"
 #include "media/RadioLayer.h"
+#include "media/WallpapersGalleryScene.h"
 #include "profile/AboutLayer.h"
 #include "profile/NewsHandler.h"
 #include "profile/ProfileScene.h"
@@ -207,6 +211,45 @@ bool openAvatarEditor(const ScreenArgs& args) {
     return true;
 }
 
+// --- the galleries, the e-books page and the daily comic ---
+
+bool openWallpapers(const ScreenArgs&) {
+    return Navigator::push(WallpapersGalleryScene::create());
+}
+
+bool openPictures(const ScreenArgs&) {
+    return Navigator::push(PicturesGalleryScene::create());
+}
+
+// The e-books page is a dialog over the screen that asks (over the running screen when none does).
+bool openEbooks(const ScreenArgs& args) {
+    EBooksDialog* dialog = EBooksDialog::create();
+    if (dialog == nullptr) {
+        return false;
+    }
+    eng::GraphNode* origin = args.origin != nullptr ? args.origin : runningScreen();
+    if (auto* delegate = dynamic_cast<DialogDelegate*>(origin)) {
+        dialog->setDelegate(delegate);
+    }
+    if (origin != nullptr) {
+        dialog->show(origin);
+    } else {
+        dialog->show();
+    }
+    return true;
+}
+
+// The daily comic is a panel over the running scene; it takes itself away when it closes.
+bool openDailyComic(const ScreenArgs&) {
+    eng::GraphNode* parent = eng::Stage::instance()->running();
+    LastComicsLayer* panel = parent != nullptr ? LastComicsLayer::create() : nullptr;
+    if (panel == nullptr) {
+        return false;
+    }
+    parent->addChild(panel, 90);
+    return true;
+}
+
 }  // namespace
 
 void AppScreens::installRadioPanel() {
@@ -244,6 +287,11 @@ void AppScreens::install() {
     navigator->registerScreen(ScreenId::OnlineWorld, &openOnlineWorld);
     navigator->registerScreen(ScreenId::House, &openHouse);
     navigator->registerScreen(ScreenId::AvatarEditor, &openAvatarEditor);
+    // The galleries, the e-books page and the daily comic.
+    navigator->registerScreen(ScreenId::Wallpapers, &openWallpapers);
+    navigator->registerScreen(ScreenId::Pictures, &openPictures);
+    navigator->registerScreen(ScreenId::Ebooks, &openEbooks);
+    navigator->registerScreen(ScreenId::DailyComic, &openDailyComic);
 }
 
 HomeScene* AppScreens::home() {

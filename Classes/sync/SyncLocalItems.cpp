@@ -31,28 +31,34 @@ bool SyncLocalItems::parseCreated(const std::string& localId, long& created) {
     return true;
 }
 
-std::vector<char> SyncLocalItems::readLocalItem(const std::string& localId, SyncItem::Type type) const {
+bool SyncLocalItems::readLocalItem(const std::string& localId, SyncItem::Type type,
+                                   std::vector<char>& bytes) const {
+    bytes.clear();
+    if (type == SyncItem::kTypeWallpaper) {
+        return !localId.empty();
+    }
     long created = 0;
     if (!parseCreated(localId, created)) {
-        return {};
+        return false;
     }
     std::string data;
     if (type == SyncItem::kTypeUserComic) {
         UserComicDTO comic = comics_.getComic(created);
         if (comic.created <= 0) {
-            return {};
+            return false;
         }
         data = comic.data;
     } else if (type == SyncItem::kTypeUserNote) {
         UserNoteDTO note = notes_.getNote(created);
         if (note.created <= 0) {
-            return {};
+            return false;
         }
         data = note.data;
     } else {
-        return {};
+        return false;
     }
-    return std::vector<char>(data.begin(), data.end());
+    bytes.assign(data.begin(), data.end());
+    return true;
 }
 
 bool SyncLocalItems::addLocalItem(const std::string& localId, SyncItem::Type type,

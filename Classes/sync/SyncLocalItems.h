@@ -18,8 +18,10 @@ public:
     SyncLocalItems(SQLDatabase* userDatabase, const std::string& username,
                    const std::string& appDatabasePath = std::string());
 
-    // The bytes to upload: the data of a stored comic or note; none otherwise.
-    std::vector<char> readLocalItem(const std::string& localId, SyncItem::Type type) const;
+    // Whether the item is here to upload, and its bytes: the data of a stored comic or note; a
+    // wallpaper has none (its file only says that it is owned). False for a comic or note whose record
+    // is gone and for anything else.
+    bool readLocalItem(const std::string& localId, SyncItem::Type type, std::vector<char>& bytes) const;
     // Stores a downloaded item: a non-empty comic or note, or a wallpaper registered as owned
     // without paying (an owned one counts as stored).
     bool addLocalItem(const std::string& localId, SyncItem::Type type, const std::vector<char>& bytes);

@@ -138,8 +138,10 @@ void UserDataFileSync::syncRemoteOnly(Context& context, const RemoteFile& remote
 }
 
 void UserDataFileSync::upload(Context& context, const SyncItem& local) {
-    std::vector<char> bytes = context.local->readLocalItem(local.getLocalId(), local.getType());
-    if (bytes.empty()) {
+    // A wallpaper's file is empty: its name alone says that the user owns it. A comic or note whose
+    // record is gone has nothing to send.
+    std::vector<char> bytes;
+    if (!context.local->readLocalItem(local.getLocalId(), local.getType(), bytes)) {
         return;
     }
     sign(httphelper::Request::kMethodPut);
@@ -152,7 +154,9 @@ void UserDataFileSync::upload(Context& context, const SyncItem& local) {
     // edit instead of taking it as synchronised. The transaction keeps an edit from slipping in between
     // the comparison and the date.
     SQLTransaction transaction(context.database, "sync_uploaded");
-    const bool editedMeanwhile = context.local->readLocalItem(local.getLocalId(), local.getType()) != bytes;
+    std::vector<char> now;
+    const bool editedMeanwhile =
+        !context.local->readLocalItem(local.getLocalId(), local.getType(), now) || now != bytes;
     if (context.info->updateSyncDate(local, editedMeanwhile ? stored.lastUpdate + 1 : stored.lastUpdate) &&
         transaction.isActive()) {
         transaction.commit();

@@ -253,8 +253,9 @@ bool UserDataSynchronizer::setWallpaperNeedsDelete(const std::string& wallpaperI
     return syncInfo_.markItemNeedsDelete(wallpaperId, SyncItem::kTypeWallpaper);
 }
 
-std::vector<char> UserDataSynchronizer::readLocalItem(const std::string& localId, SyncItem::Type type) const {
-    return localItems_.readLocalItem(localId, type);
+bool UserDataSynchronizer::readLocalItem(const std::string& localId, SyncItem::Type type,
+                                         std::vector<char>& bytes) const {
+    return localItems_.readLocalItem(localId, type, bytes);
 }
 
 bool UserDataSynchronizer::addLocalItem(const std::string& localId, SyncItem::Type type,

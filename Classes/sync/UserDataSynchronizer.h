@@ -63,7 +63,7 @@ public:
     bool setUserNoteNeedsDelete(long created);
     bool setWallpaperNeedsDelete(const std::string& wallpaperId);
 
-    std::vector<char> readLocalItem(const std::string& localId, SyncItem::Type type) const;
+    bool readLocalItem(const std::string& localId, SyncItem::Type type, std::vector<char>& bytes) const;
     bool addLocalItem(const std::string& localId, SyncItem::Type type, const std::vector<char>& bytes);
     bool deleteLocalItem(const std::string& localId, SyncItem::Type type);
 

@@ -10,6 +10,7 @@ import urllib.parse
 from . import item_pictures
 from . import pages
 from . import pictures
+from . import strips
 from . import radio
 from . import signing
 from .control import ControlError
@@ -275,6 +276,18 @@ class StandinHandler(http.server.BaseHTTPRequestHandler):
             inventory = re.match(r"\A/__control/inventory/(\d{1,12})\Z", path)
             if inventory and method == "GET":
                 return json_response(self.server.router.store.inventory(int(inventory.group(1))))
+            gems = re.match(r"\A/__control/gems/(\d{1,12})\Z", path)
+            if gems and method == "POST":
+                try:
+                    call = json.loads(body.decode("utf-8"))
+                except (UnicodeDecodeError, ValueError):
+                    return error_response(400, "the gems call must be a JSON object")
+                if (not isinstance(call, dict) or not isinstance(call.get("gems"), int)
+                        or isinstance(call.get("gems"), bool) or not 0 <= call["gems"] <= 10 ** 9):
+                    return error_response(400, "\"gems\" must be an integer from 0 to 1000000000")
+                if not self.server.router.store.set_gems(int(gems.group(1)), call["gems"]):
+                    return error_response(404, "no such account")
+                return json_response({"ok": True})
             if path == "/__control/radio" and method == "POST":
                 try:
                     spec = json.loads(body.decode("utf-8"))
@@ -536,6 +549,8 @@ class Router:
             raise HttpError(404, "no such picture")
         big = rest.endswith("_big.png") or "@2x" in rest
         size = 64 if big else 32
+        if re.match(r"\Anewspaper/tarvelo_[0-9A-Za-z_-]{1,40}\.png\Z", rest):
+            return Response(200, strips.strip_png(rest), "image/png")
         if rest.startswith("newspaper/"):
             size = 96
         return Response(200, pictures.picture_for(rest, size, size), "image/png")

@@ -1,20 +1,32 @@
 """The outside pages the app reads besides the REST interface: the newspaper's humour page,
 the news list, and simple pages of the online world."""
 
+import calendar
 import html
 import json
 import time
 
 
+def strip_days(day=None, count=4):
+    """The days of the strips on the page, today's first: `count` days back from `day` ("YYYYMMDD")."""
+    today = time.strptime(day, "%Y%m%d") if day else time.gmtime()
+    start = calendar.timegm(today)
+    return [time.strftime("%Y%m%d", time.gmtime(start - 86400 * back)) for back in range(count)]
+
+
 def newspaper_page(base, day=None):
-    """The humour page; the strip about the app's character is the one the app picks out."""
-    day = day or time.strftime("%Y%m%d", time.gmtime())
+    """The humour page: another strip, then today's strip about the app's character (the one the app
+    picks out), then the character's strips of the three days before in an archive row."""
+    days = strip_days(day)
     # Between the character's name and the picture's src="..." the app accepts no s, r or c letter,
     # so the name sits right before the tag, as on the real page.
+    archive = "".join("<img width=\"300\" alt=\"%s\" src=\"%s/img/newspaper/tarvelo_%s.png\">" % (d, base, d)
+                      for d in days[1:])
     return ("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Humor</title></head><body>\n"
             "<div class=\"tira\"><h2>Otra tira</h2><img src=\"%(base)s/img/newspaper/otra_%(day)s.png\"></div>\n"
             "<div class=\"tira\"><h2>Tarvelo</h2><img width=\"600\" src=\"%(base)s/img/newspaper/tarvelo_%(day)s.png\">"
-            "</div>\n</body></html>\n" % {"base": base, "day": day}).encode("utf-8")
+            "</div>\n<div class=\"archivo\"><h3>Días anteriores</h3>%(archive)s</div>\n</body></html>\n"
+            % {"base": base, "day": days[0], "archive": archive}).encode("utf-8")
 
 
 # (news id, standard picture, high-resolution picture)

@@ -339,6 +339,12 @@ class Store:
                 raise
             return {"coins": coins, "gems": gems - price}
 
+    def set_gems(self, account_id, gems):
+        """Sets an account's confirmed gem balance (tests); False for an unknown account."""
+        with self._lock:
+            changed = self._db.execute("UPDATE users SET gems = ? WHERE account_id = ?", (gems, account_id)).rowcount
+        return changed == 1
+
     def inventory(self, account_id):
         with self._lock:
             rows = self._db.execute("SELECT item_id, quantity FROM inventories WHERE account_id = ? "

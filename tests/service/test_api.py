@@ -1,4 +1,5 @@
 import json
+import struct
 import unittest
 import zlib
 
@@ -202,6 +203,12 @@ class PagesTest(StandinTestCase):
         status, _, picture = self.standin.request("GET", match.group(1)[len(self.standin.base):])
         self.assertEqual(status, 200)
         self.assertTrue(picture.startswith(b"\x89PNG"))
+        # A drawn strip of three panels, wider than tall; the earlier days' strips are on the page too.
+        width, height = struct.unpack(">II", picture[16:24])
+        self.assertEqual((width, height), (960, 320))
+        earlier = re.findall(r'src="([^"]*/img/newspaper/tarvelo_\d{8}\.png)"', page.decode())
+        self.assertEqual(len(earlier), 4)
+        self.assertEqual(earlier[0], match.group(1), "today's strip is the first one")
 
     def test_news_list_and_pictures(self):
         for prefix in ("/news/", "/news/latam/", "/news/br/"):

@@ -170,5 +170,17 @@ class LoopbackTest(unittest.TestCase):
                 self.assertEqual(is_loopback(peer), expected)
 
 
+class GemsControlTest(StandinTestCase):
+    def test_an_accounts_balance_can_be_set_and_bad_calls_change_nothing(self):
+        self.assertEqual(self.standin.control("POST", "gems/1001", {"gems": 600}), (200, {"ok": True}))
+        self.assertEqual(self.standin.login()[2]["profile"]["monetization"]["gems"], 600)
+        for call, body in (("gems/1001", {"gems": -1}), ("gems/1001", {"gems": "5"}), ("gems/1001", [600]),
+                           ("gems/1001", {"gems": True})):
+            with self.subTest(body=body):
+                self.assertEqual(self.standin.control("POST", call, body)[0], 400)
+        self.assertEqual(self.standin.control("POST", "gems/999", {"gems": 1})[0], 404)
+        self.assertEqual(self.standin.login()[2]["profile"]["monetization"]["gems"], 600)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -155,6 +155,26 @@ TEST_F(SynchronizerTest, WallpaperFileRegistersTheWallpaperWhichIsNeverDeletedHe
     EXPECT_TRUE(inventory.existsItem("w42"));
 }
 
+TEST_F(SynchronizerTest, OwnedWallpaperIsUploadedAsAnEmptyFileThatAnotherDeviceRegisters) {
+    ASSERT_TRUE(sync->setWallpaperNeedsSync("3_meadow.png"));
+    ASSERT_TRUE(run());
+    std::vector<Json::Value> puts = sent("PUT", "/appsettings/" + key + "/wallpaper_3_meadow.png");
+    ASSERT_EQ(1u, puts.size());
+    EXPECT_EQ("", remoteText("wallpaper_3_meadow.png"));
+    EXPECT_EQ(remoteDate("wallpaper_3_meadow.png"), rowDate("wallpaper_3_meadow.png"));
+}
+
+TEST_F(SynchronizerTest, MarkedComicOrNoteWhoseRecordIsGoneIsSkippedAndTheOthersGoUp) {
+    ASSERT_TRUE(sync->setUserComicNeedsSync(31));
+    ASSERT_TRUE(sync->setUserNoteNeedsSync(32));
+    saveComic(33, "kept");
+    ASSERT_TRUE(run());
+    EXPECT_TRUE(sent("PUT", "/usercomic_31").empty());
+    EXPECT_TRUE(sent("PUT", "/usernote_32").empty());
+    EXPECT_EQ("kept", remoteText("usercomic_33"));
+    EXPECT_EQ(0, rowDate("usercomic_31"));  // still waiting for its record
+}
+
 TEST_F(SynchronizerTest, WithTwentyComicsADownloadedComicIsNotStoredAndFetchedAgain) {
     for (long created = 1; created <= 20; ++created) {
         ASSERT_TRUE(comics.insertComic(UserComicDTO{created, 0, "c"}));
