@@ -30,16 +30,19 @@ struct Event {
     bool onDrawingThread;
 };
 
-// Records every drawing-thread callback; keeps the will-send handle like a screen does.
+// Records every drawing-thread callback; keeps the will-send handle like a screen does, the last one
+// and each tag's (the workers' calls of several sends interleave).
 class RecordingDelegate : public httphelper::MainThreadRequestAsyncDelegate {
 public:
     std::vector<Event> events;
     std::shared_ptr<Request> handle;
+    std::map<long, std::shared_ptr<Request>> handles;
     bool cancelOnWillSend = false;
     bool silentCancel = false;
 
     void onMainThreadRequestWillSend(long tag, const std::shared_ptr<Request>& request) override {
         handle = request;
+        handles[tag] = request;
         record("willSend", tag, nullptr);
         if (cancelOnWillSend) {
             request->cancel(silentCancel);
@@ -52,7 +55,7 @@ public:
         record("error", tag, &response);
     }
     void onMainThreadRequestCancelled(long tag, const std::shared_ptr<Request>& request) override {
-        EXPECT_EQ(handle, request);
+        EXPECT_EQ(handles[tag], request) << tag;
         record("cancelled", tag, nullptr);
     }
 
