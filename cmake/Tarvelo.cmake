@@ -105,12 +105,22 @@ set(TARVELO_TSAN_GLIB_OPTIONS
 #   script     a Python or CMake check of the sources, the pack or the service stand-in: no program of
 #              the build runs
 
-# tarvelo_add_gtest(NAME SOURCES ... [LIBS ...] [GLIB_THREADS] [LABELS ...])
+# tarvelo_add_gtest(NAME SOURCES ... [LIBS ...] [GLIB_THREADS] [LABELS ...] [PREFIX text])
 # A GoogleTest program whose cases ctest discovers when the tests run. GLIB_THREADS: it runs GStreamer.
-# LABELS: the ctest labels of its cases (see above).
+# LABELS: the ctest labels of its cases (see above). PREFIX goes before each case's name. The programs of tests/platform also carry the label
+# platform and build with the target tarvelo_platform_tests (scripts/test --platform).
 function(tarvelo_add_gtest name)
-  cmake_parse_arguments(ARG "GLIB_THREADS" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GLIB_THREADS" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  set(platform_tests_dir "${PROJECT_SOURCE_DIR}/tests/platform")
+  cmake_path(IS_PREFIX platform_tests_dir "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE in_platform_tests)
+  if(in_platform_tests)
+    list(APPEND ARG_LABELS platform)
+    if(NOT TARGET tarvelo_platform_tests)
+      add_custom_target(tarvelo_platform_tests)
+    endif()
+    add_dependencies(tarvelo_platform_tests ${name})
+  endif()
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_options(${name} PRIVATE ${TARVELO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
@@ -126,8 +136,22 @@ function(tarvelo_add_gtest name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${ARG_PREFIX}"
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES TIMEOUT 300 ${environment} ${labels})
+endfunction()
+
+# tarvelo_add_unsigned_char_gtest(NAME SOURCES ... [LIBS ...])
+# A GoogleTest program built with char unsigned, as arm64 has it, for a reader of outside input whose own
+# sources are listed among SOURCES: the everyday x86-64 run then catches a byte compared as a signed char
+# without the emulator. Nothing is added where char is unsigned already.
+function(tarvelo_add_unsigned_char_gtest name)
+  if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86)$")
+    return()
+  endif()
+  tarvelo_add_gtest(${name} ${ARGN} PREFIX unsigned_char.)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/Classes" "${PROJECT_SOURCE_DIR}/platform")
+  target_compile_options(${name} PRIVATE -funsigned-char)
 endfunction()
 
 # tarvelo_add_benchmark(NAME SOURCES ... [LIBS ...])
