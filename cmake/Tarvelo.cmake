@@ -144,7 +144,7 @@ endfunction()
 # tarvelo_add_unsigned_char_gtest(NAME SOURCES ... [LIBS ...])
 # A GoogleTest program built with char unsigned, as arm64 has it, for a reader of outside input whose own
 # sources are listed among SOURCES: the everyday x86-64 run then catches a byte compared as a signed char
-# without the emulator. Nothing is added where char is unsigned already.
+# without the emulator. Nothing is added where char is unsigned already (check with if(TARGET NAME)).
 function(tarvelo_add_unsigned_char_gtest name)
   if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86)$")
     return()
