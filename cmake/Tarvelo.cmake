@@ -15,6 +15,22 @@ elseif(NOT TARVELO_SANITIZE STREQUAL "")
   message(FATAL_ERROR "TARVELO_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 
+# Debian's JDK 17 of the architecture built for (the JNI headers and the JVM a test starts) and of the
+# build machine (javac). They differ only in a cross build. JAVA_HOME, when set, names the former.
+function(_tarvelo_debian_arch processor out)
+  if(processor MATCHES "^(aarch64|arm64|ARM64)$")
+    set(${out} arm64 PARENT_SCOPE)
+  elseif(processor MATCHES "^(x86_64|amd64|AMD64)$")
+    set(${out} amd64 PARENT_SCOPE)
+  else()
+    set(${out} "${processor}" PARENT_SCOPE)
+  endif()
+endfunction()
+_tarvelo_debian_arch("${CMAKE_SYSTEM_PROCESSOR}" _tarvelo_target_arch)
+_tarvelo_debian_arch("${CMAKE_HOST_SYSTEM_PROCESSOR}" _tarvelo_host_arch)
+set(TARVELO_TARGET_JDK "/usr/lib/jvm/java-17-openjdk-${_tarvelo_target_arch}")
+set(TARVELO_HOST_JDK "/usr/lib/jvm/java-17-openjdk-${_tarvelo_host_arch}")
+
 # Adds each listed folder (relative to the source root) that has a CMakeLists.txt.
 function(tarvelo_add_components)
   foreach(dir IN LISTS ARGN)
@@ -81,11 +97,30 @@ cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL tarvelo_check_layers
 set(TARVELO_TSAN_GLIB_OPTIONS
   "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1 detect_deadlocks=0 suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
 
-# tarvelo_add_gtest(NAME SOURCES ... [LIBS ...] [GLIB_THREADS])
+# The labels of tests that need more than the program under test, so that a build which lacks it leaves
+# them out by label (scripts/test --arch arm64, whose programs run under qemu-user, leaves out all four):
+#   chromium   starts Debian's browser
+#   gstreamer  plays a stream through GStreamer's plugins
+#   scenario   drives the desktop runner from Python as a child process
+#   script     a Python or CMake check of the sources, the pack or the service stand-in: no program of
+#              the build runs
+
+# tarvelo_add_gtest(NAME SOURCES ... [LIBS ...] [GLIB_THREADS] [LABELS ...] [PREFIX text])
 # A GoogleTest program whose cases ctest discovers when the tests run. GLIB_THREADS: it runs GStreamer.
+# LABELS: the ctest labels of its cases (see above). PREFIX goes before each case's name. The programs of tests/platform also carry the label
+# platform and build with the target tarvelo_platform_tests (scripts/test --platform).
 function(tarvelo_add_gtest name)
-  cmake_parse_arguments(ARG "GLIB_THREADS" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GLIB_THREADS" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  set(platform_tests_dir "${PROJECT_SOURCE_DIR}/tests/platform")
+  cmake_path(IS_PREFIX platform_tests_dir "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE in_platform_tests)
+  if(in_platform_tests)
+    list(APPEND ARG_LABELS platform)
+    if(NOT TARGET tarvelo_platform_tests)
+      add_custom_target(tarvelo_platform_tests)
+    endif()
+    add_dependencies(tarvelo_platform_tests ${name})
+  endif()
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_options(${name} PRIVATE ${TARVELO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
@@ -95,10 +130,28 @@ function(tarvelo_add_gtest name)
   elseif(TARVELO_SANITIZE STREQUAL "thread" AND ARG_GLIB_THREADS)
     set(environment ENVIRONMENT "${TARVELO_TSAN_GLIB_OPTIONS}")
   endif()
+  set(labels "")
+  if(ARG_LABELS)
+    set(labels LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${ARG_PREFIX}"
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES TIMEOUT 300 ${environment})
+    PROPERTIES TIMEOUT 300 ${environment} ${labels})
+endfunction()
+
+# tarvelo_add_unsigned_char_gtest(NAME SOURCES ... [LIBS ...])
+# A GoogleTest program built with char unsigned, as arm64 has it, for a reader of outside input whose own
+# sources are listed among SOURCES: the everyday x86-64 run then catches a byte compared as a signed char
+# without the emulator. Nothing is added where char is unsigned already (check with if(TARGET NAME)).
+function(tarvelo_add_unsigned_char_gtest name)
+  if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86)$")
+    return()
+  endif()
+  tarvelo_add_gtest(${name} ${ARGN} PREFIX unsigned_char.)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/Classes" "${PROJECT_SOURCE_DIR}/platform")
+  target_compile_options(${name} PRIVATE -funsigned-char)
 endfunction()
 
 # tarvelo_add_benchmark(NAME SOURCES ... [LIBS ...])
@@ -162,5 +215,5 @@ function(tarvelo_add_scenarios name module)
     "${ARG_SCREENSHOTS}=${CMAKE_CURRENT_BINARY_DIR}/screenshots"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
     ${ARG_ENVIRONMENT})
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}" LABELS scenario)
 endfunction()

@@ -30,16 +30,20 @@ struct Event {
     bool onDrawingThread;
 };
 
-// Records every drawing-thread callback; keeps the will-send handle like a screen does.
+// Records every drawing-thread callback; keeps the will-send handle like a screen does, and which
+// request each tag's will-send named (the workers' calls of several sends interleave). Only the handle
+// owns its request: the tests read its use count.
 class RecordingDelegate : public httphelper::MainThreadRequestAsyncDelegate {
 public:
     std::vector<Event> events;
     std::shared_ptr<Request> handle;
+    std::map<long, const Request*> sentByTag;
     bool cancelOnWillSend = false;
     bool silentCancel = false;
 
     void onMainThreadRequestWillSend(long tag, const std::shared_ptr<Request>& request) override {
         handle = request;
+        sentByTag[tag] = request.get();
         record("willSend", tag, nullptr);
         if (cancelOnWillSend) {
             request->cancel(silentCancel);
@@ -52,7 +56,7 @@ public:
         record("error", tag, &response);
     }
     void onMainThreadRequestCancelled(long tag, const std::shared_ptr<Request>& request) override {
-        EXPECT_EQ(handle, request);
+        EXPECT_EQ(sentByTag[tag], request.get()) << tag;
         record("cancelled", tag, nullptr);
     }
 
