@@ -14,6 +14,7 @@
 #include "engine/Stage.h"
 #include "home/HomeScene.h"
 #include "media/RadioLayer.h"
+#include "minigames/MinigamesMenuTransitionLayer.h"
 #include "profile/AboutLayer.h"
 #include "profile/NewsHandler.h"
 #include "profile/ProfileScene.h"
@@ -111,6 +112,11 @@ bool openSettings(const ScreenArgs& args) {
 // The exclusive catalogue, pushed over whatever screen asked for it.
 bool openCatalogue(const ScreenArgs&) {
     return Navigator::push(CatalogScene::create());
+}
+
+// The minigames replace the scene, after their intro; leaving them comes back with a new home.
+bool openMinigames(const ScreenArgs&) {
+    return Navigator::replace(MinigamesMenuTransitionLayer::create(true));
 }
 
 bool openTools(const ScreenArgs&) {
@@ -230,6 +236,7 @@ void AppScreens::install() {
     navigator->registerScreen(ScreenId::Profile, &openProfile);
     navigator->registerScreen(ScreenId::Settings, &openSettings);
     navigator->registerScreen(ScreenId::Catalogue, &openCatalogue);
+    navigator->registerScreen(ScreenId::Minigames, &openMinigames);
     navigator->registerScreen(ScreenId::Tools, &openTools);
     navigator->registerScreen(ScreenId::Radio, &openRadio);
     installRadioPanel();
