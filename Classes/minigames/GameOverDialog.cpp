@@ -24,19 +24,20 @@ bool GameOverDialog::init(unsigned gems) {
     MinigameDialogLayout::placeLabel(this, "gems_placeholder", std::to_string(gems), 40.f, 2, 1.f,
                                      eng::P2(1.f, 0.5f));
     MinigameDialogLayout::placeButton(this, "retry_placeholder", "Reintentar", 0, 40.f, 6,
-                                      [this] { onRetry(); });
-    MinigameDialogLayout::placeButton(this, "exit_placeholder", "Salir", 2, 40.f, 5, [this] { onExit(); });
+                                      [this] { onRetryChosen(); });
+    MinigameDialogLayout::placeButton(this, "exit_placeholder", "Salir", 2, 40.f, 5,
+                                      [this] { onExitChosen(); });
     return true;
 }
 
-void GameOverDialog::onRetry() {
+void GameOverDialog::onRetryChosen() {
     eng::Ptr<GameOverDialog> keep(this);
     if (gameOverDelegate_ != nullptr) {
         gameOverDelegate_->onRetrySelected(this);
     }
 }
 
-void GameOverDialog::onExit() {
+void GameOverDialog::onExitChosen() {
     eng::Ptr<GameOverDialog> keep(this);
     if (gameOverDelegate_ != nullptr) {
         gameOverDelegate_->onExitSelected(this);

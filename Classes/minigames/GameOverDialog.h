@@ -17,8 +17,8 @@ public:
     void setGameOverDelegate(GameOverDialogDelegate* delegate) { gameOverDelegate_ = delegate; }
     unsigned gems() const { return gems_; }
 
-    void onRetry();
-    void onExit();
+    void onRetryChosen();
+    void onExitChosen();
 
 private:
     GameOverDialogDelegate* gameOverDelegate_ = nullptr;

@@ -17,11 +17,11 @@ bool GamePauseDialog::init() {
                                      Localization::getInstance()->getLocalizedText("Juego en pausa"), 60.f, 2,
                                      1.5f, eng::P2(0.5f, 0.5f));
     MinigameDialogLayout::placeButton(this, "resume_placeholder", "Volver", 0, 50.f, 6,
-                                      [this] { onResume(); });
+                                      [this] { onResumeChosen(); });
     return true;
 }
 
-void GamePauseDialog::onResume() {
+void GamePauseDialog::onResumeChosen() {
     eng::Ptr<GamePauseDialog> keep(this);
     if (pauseDelegate_ != nullptr) {
         pauseDelegate_->onResumeSelected(this);

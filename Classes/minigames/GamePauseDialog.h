@@ -14,7 +14,7 @@ public:
 
     // Not owned; the owner clears it before it goes.
     void setPauseDelegate(GamePauseDialogDelegate* delegate) { pauseDelegate_ = delegate; }
-    void onResume();
+    void onResumeChosen();
 
 private:
     GamePauseDialogDelegate* pauseDelegate_ = nullptr;
