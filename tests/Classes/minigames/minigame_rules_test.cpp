@@ -4,9 +4,11 @@
 #include <limits>
 #include <string>
 
+#include "Classes/minigames/fuzz/FeedMinigameCall.h"
 #include "engine/Ptr.h"
 #include "minigames/Minigame.h"
 #include "minigames/MinigameRules.h"
+#include "support/FuzzCorpus.h"
 
 namespace {
 
@@ -149,6 +151,10 @@ TEST(MinigameTest, TheMenusGamesInOrderWithTheirFoldersNamesAndRatios) {
     // Without a remote page the debug mode keeps the packaged one.
     EXPECT_EQ(picnic->getDebugURL(), "");
     EXPECT_EQ(Minigame::create("chess"), nullptr);
+}
+
+TEST(FuzzCorpus, MinigameCallSeedsAndPastFindingsAreReadWithoutFailing) {
+    EXPECT_GE(fuzzsupport::feedCorpus(std::string(FUZZ_DIR) + "/minigame_call", &feedMinigameCall), 7u);
 }
 
 }  // namespace
