@@ -45,6 +45,7 @@ void MinigameWebView::launchMinigame() {
     trusted_.clear();
     initialized_ = false;
     roundOpen_ = false;
+    roundOver_ = false;
     finishedOnRequest_ = false;
     std::string page;
     if (Debug::getMinigamesIsDebugMode()) {
@@ -81,6 +82,7 @@ void MinigameWebView::launchMinigame() {
 
 void MinigameWebView::startGame() {
     finishedOnRequest_ = false;
+    roundOver_ = false;
     roundOpen_ = initialized_;
     if (hostView()) {
         hostView()->startGame();
@@ -89,7 +91,7 @@ void MinigameWebView::startGame() {
 
 void MinigameWebView::finishGame() {
     finishedOnRequest_ = true;
-    roundOpen_ = initialized_;
+    roundOpen_ = initialized_ && !roundOver_;
     if (hostView()) {
         hostView()->finishGame();
     }
@@ -103,7 +105,7 @@ void MinigameWebView::pauseGame() {
 }
 
 void MinigameWebView::resumeGame() {
-    roundOpen_ = initialized_;
+    roundOpen_ = initialized_ && !roundOver_;
     if (hostView()) {
         hostView()->resumeGame();
     }
@@ -135,6 +137,7 @@ void MinigameWebView::handleNativeCall(const std::string& name, const NativeCall
             return;
         }
         roundOpen_ = false;
+        roundOver_ = true;
         delegate_->onGameOver(MinigameRules::parseScore(NativeCallParams::value(params, "score", "0")));
     } else if (name == "playSound") {
         std::string file;

@@ -13,9 +13,10 @@
 // gives each back when it goes unless another view holds it by then.
 //
 // The page is outside input. A call counts only from the page the view loaded (the game's packaged
-// folder, or its remote page in debug mode); "gameOver" counts only after "gameInit" and once a round: a
-// round opens with gameInit and again with startGame(), resumeGame() and finishGame(), and closes with
-// the page's gameOver and with pauseGame().
+// folder, or its remote page in debug mode); "gameOver" counts only after "gameInit", once a round and
+// while the round runs: a round opens with gameInit and startGame() and ends with the page's gameOver;
+// pauseGame() stops it counting until resumeGame(), and finishGame() asks for the running round's
+// gameOver even while paused. Neither resumes nor finishes a round that has ended.
 class MinigameWebView : public CommonNativeWebView,
                         public HostGameWebViewListener,
                         public HostMinigameListener {
@@ -43,7 +44,10 @@ public:
     // The address launchMinigame() loaded, "" before.
     const std::string& pageURL() const { return pageURL_; }
     bool gameInitialized() const { return initialized_; }
+    // Whether a gameOver would count now.
     bool roundOpen() const { return roundOpen_; }
+    // Whether the round's gameOver has come (until the next startGame()).
+    bool roundOver() const { return roundOver_; }
 
     // The page's calls, after the origin check.
     void handleNativeCall(const std::string& name, const NativeCallParams::Pairs& params);
@@ -66,4 +70,5 @@ private:
     bool finishedOnRequest_ = false;
     bool initialized_ = false;
     bool roundOpen_ = false;
+    bool roundOver_ = false;
 };

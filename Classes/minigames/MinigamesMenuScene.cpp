@@ -432,6 +432,15 @@ void MinigamesMenuScene::exitRoutine() {
             LoadingLayer::dismiss(false);
             loading_ = false;
             dropWebView();
+        } else if (webView_->roundOver()) {
+            // Between rounds there is nothing left for the page to finish: the game-over dialog's way out.
+            if (gameOverDialog_ && gameOverDialog_->isShown()) {
+                onExitSelected(gameOverDialog_.get());
+            } else {
+                backToMenu();
+                endPlay();
+            }
+            return;
         } else {
             webView_->finishGame();
             webView_->setVisible(false);

@@ -31,6 +31,7 @@
 #include "home/ParallaxLoadingLayer.h"
 #include "home/ParallaxSessionLabel.h"
 #include "home/QuickAccessMenu.h"
+#include "minigames/MinigamesMenuTransitionLayer.h"
 #include "scenedoc/CustomLHLoader.h"
 #include "scenekit/DocParallax.h"
 #include "scenekit/LHSprite.h"
@@ -393,6 +394,23 @@ TEST_F(HomeSceneTest, TheWebHotspotsOpenTheirPagesInTheViewerAndVolverComesBackH
         EXPECT_EQ(eng::Stage::instance()->running(), scene) << path;
         EXPECT_TRUE(home->running()) << path;
     }
+}
+
+TEST_F(HomeSceneTest, TheMinigamesHotspotPutsTheMinigamesInTheHubsPlace) {
+    AppScreens::install();
+    makeHome();
+    loadWorld();
+    loop.seconds(2.5);
+    ASSERT_TRUE(AppScreens::homeReady());
+    home->onSelectParallaxItem(HomeScene::kItemMinigames);
+    home = nullptr;  // it goes with the scene it is replaced with
+    loop.seconds(1.0);
+    bool intro = false;
+    for (eng::GraphNode* child : eng::Stage::instance()->running()->children()) {
+        intro = intro || dynamic_cast<MinigamesMenuTransitionLayer*>(child) != nullptr;
+    }
+    EXPECT_TRUE(intro);
+    EXPECT_EQ(AppScreens::home(), nullptr);
 }
 
 // The app's own world and loading screen from the resource pack.

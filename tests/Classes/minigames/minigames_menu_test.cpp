@@ -179,6 +179,21 @@ TEST_F(MinigamesMenuTest, ClosingDuringPlayAsksThePageToFinishAndItsGameOverEnds
     EXPECT_EQ(menu->webView(), nullptr);
 }
 
+TEST_F(MinigamesMenuTest, ClosingBetweenRoundsEndsThePlayWithoutCountingTheRoundAgain) {
+    SessionManager::startAnonymousSession();
+    play("snowball", "snowball_217");
+    over(1400);
+    ASSERT_TRUE(menu->gameOverDialog());
+    menu->handleBackKeyExit();
+    // A page answering a finish with its last score again earns nothing more.
+    over(1400);
+    EXPECT_EQ(gameCalls, std::vector<std::string>{});
+    ASSERT_TRUE(resultDialog());
+    EXPECT_EQ(resultDialog()->gems(), 2u);
+    EXPECT_EQ(transactions(), std::vector<long>{2});
+    EXPECT_EQ(menu->webView(), nullptr);
+}
+
 TEST_F(MinigamesMenuTest, GoingToTheBackgroundPausesBehindThePauseDialogUntilTheChildResumes) {
     play("jumprope", "jumprope_201");
     pageCall("playSound", R"({"params":{"path":"sounds/music.wav","loop":"1"}})", page);
