@@ -459,6 +459,11 @@ void MinigamesMenuScene::exitRoutine() {
 }
 
 bool MinigamesMenuScene::handleBackKeyExit() {
+    // A key that was answered leaves the stack: the screen goes back on it when it stays (during a game),
+    // before a dialog the exit shows goes on top of it.
+    if (inGame_ || launching_) {
+        FrameServices::pushBackKeyListener(this);
+    }
     exitRoutine();
     return true;
 }

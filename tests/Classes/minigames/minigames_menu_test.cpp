@@ -194,6 +194,20 @@ TEST_F(MinigamesMenuTest, ClosingBetweenRoundsEndsThePlayWithoutCountingTheRound
     EXPECT_EQ(menu->webView(), nullptr);
 }
 
+TEST_F(MinigamesMenuTest, TheBackKeyFinishesEveryPlayOfTheScreenNotOnlyTheFirst) {
+    EventsNotifier* events = EventsNotifier::sharedEventsNotifier();
+    play("picnic", "manduque_102");
+    events->notifyDidPressBackKey();
+    over(0);
+    ASSERT_TRUE(resultDialog());
+    events->notifyDidPressBackKey();  // closes the result
+    loop.seconds(1.2);
+    EXPECT_EQ(resultDialog(), nullptr);
+    play("balloon", "balloon_116");
+    events->notifyDidPressBackKey();
+    EXPECT_EQ(gameCalls, (std::vector<std::string>{"fromNativeFinishGame", "fromNativeFinishGame"}));
+}
+
 TEST_F(MinigamesMenuTest, GoingToTheBackgroundPausesBehindThePauseDialogUntilTheChildResumes) {
     play("jumprope", "jumprope_201");
     pageCall("playSound", R"({"params":{"path":"sounds/music.wav","loop":"1"}})", page);
