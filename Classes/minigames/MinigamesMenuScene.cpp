@@ -386,7 +386,14 @@ void MinigamesMenuScene::backToMenu() {
 void MinigamesMenuScene::onNativeButtonPause() {
     eng::Sound::instance()->pauseMusic();
     eng::Sound::instance()->pauseEffects();
-    if (webView_ && pauseDialog_ && !pauseDialog_->isShown()) {
+    if (!webView_) {
+        return;
+    }
+    // The page would stay above the dialog and keep playing: it pauses and steps aside, as for the
+    // background.
+    webView_->pauseGame();
+    webView_->setVisible(false);
+    if (pauseDialog_ && !pauseDialog_->isShown()) {
         pauseDialog_->show(this);
     }
 }

@@ -233,6 +233,15 @@ TEST_F(MinigamesMenuTest, GoingToTheBackgroundPausesBehindThePauseDialogUntilThe
                                                 eng::Sound::Op::ResumeMusic, eng::Sound::Op::ResumeEffects}));
 }
 
+TEST_F(MinigamesMenuTest, TheHostsPauseButtonPausesThePageBehindThePauseDialog) {
+    play("snowball", "snowball_217");
+    HostCallbacks::sharedInstance()->nativeOnPauseMinigame();
+    loop.frames(1);
+    EXPECT_EQ(gameCalls, std::vector<std::string>{"fromNativePauseGame"});
+    EXPECT_TRUE(menu->pauseDialog()->isShown());
+    EXPECT_FALSE(menu->webView()->visible());
+}
+
 TEST_F(MinigamesMenuTest, ClosingWhileTheGameLoadsRemovesTheViewAndShowsTheMenu) {
     menu->launchMinigame(gameOf("picnic"));
     loop.seconds(1.2);
