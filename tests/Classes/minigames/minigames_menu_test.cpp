@@ -288,6 +288,7 @@ TEST_F(MinigamesMenuTest, TheIntroReplacesItselfWithTheMenu) {
         found = found || dynamic_cast<MinigamesMenuScene*>(child) != nullptr;
     }
     EXPECT_TRUE(found);
+    scene = eng::Stage::instance()->running();  // the fixture's first scene went with the intro's
 }
 
 }  // namespace
