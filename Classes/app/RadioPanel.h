@@ -11,4 +11,6 @@ public:
     virtual void hidePanel(bool hidden, bool animated) = 0;
     // Shows or hides the panel's node at once (the launch and splash screens).
     virtual void setPanelVisible(bool visible) = 0;
+    // Stops the stream, leaving the panel where it is (a minigame with sound of its own starts).
+    virtual void stopPlaying() {}
 };

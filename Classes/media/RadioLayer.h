@@ -71,6 +71,7 @@ public:
     void playAndOpen() override { play(true); }
     void hidePanel(bool hidden, bool animated) override { hide(hidden, animated); }
     void setPanelVisible(bool visible) override { setVisible(visible); }
+    void stopPlaying() override { stop(false); }
 
     // Places the panel at the right edge of a parent `width` wide (the overlay's).
     void placeAtRightEdge(float width);

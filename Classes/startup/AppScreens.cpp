@@ -18,6 +18,7 @@
 #include "media/PicturesGalleryScene.h"
 #include "media/RadioLayer.h"
 #include "media/WallpapersGalleryScene.h"
+#include "minigames/MinigamesMenuTransitionLayer.h"
 #include "profile/AboutLayer.h"
 #include "profile/NewsHandler.h"
 #include "profile/ProfileScene.h"
@@ -116,6 +117,11 @@ bool openSettings(const ScreenArgs& args) {
 // The exclusive catalogue, pushed over whatever screen asked for it.
 bool openCatalogue(const ScreenArgs&) {
     return Navigator::push(CatalogScene::create());
+}
+
+// The minigames replace the scene, after their intro; leaving them comes back with a new home.
+bool openMinigames(const ScreenArgs&) {
+    return Navigator::replace(MinigamesMenuTransitionLayer::create(true));
 }
 
 bool openTools(const ScreenArgs&) {
@@ -276,6 +282,7 @@ void AppScreens::install() {
     navigator->registerScreen(ScreenId::Profile, &openProfile);
     navigator->registerScreen(ScreenId::Settings, &openSettings);
     navigator->registerScreen(ScreenId::Catalogue, &openCatalogue);
+    navigator->registerScreen(ScreenId::Minigames, &openMinigames);
     navigator->registerScreen(ScreenId::Tools, &openTools);
     navigator->registerScreen(ScreenId::Radio, &openRadio);
     installRadioPanel();

@@ -4,7 +4,8 @@
     build_pack.py --out PACK_DIR --node-modules DIR [--work DIR]
 
 Fonts come first (the art's text uses them through a private fontconfig file), then the art (sprite
-documents, sheets, plain images), the scene documents, the catalogues and the copied files.
+documents, sheets, plain images), the scene documents, the catalogues, the copied files and the
+synthesised sounds.
 """
 
 import argparse
@@ -18,7 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from packlib import art, fonts, scenes, sheets  # noqa: E402
+from packlib import art, fonts, scenes, sheets, sounds  # noqa: E402
 from packlib.common import PackError  # noqa: E402
 
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -109,6 +110,8 @@ def main():
 
     build_catalogues(pack, log)
     copy_tree(os.path.join(HERE, "files"), pack)
+    written = sum(sounds.build(path, pack) for path in sorted(glob.glob(os.path.join(HERE, "sounds", "*.sounds"))))
+    log(f"wrote {written} sounds")
     log("done")
 
 

@@ -9,6 +9,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import wave
 
 PACK = os.environ.get("TARVELO_PACK_DIR", "")
 TOOLS = os.environ.get("TARVELO_PACK_TOOLS", os.path.join(os.path.dirname(__file__), "../../resources/tools"))
@@ -18,6 +19,7 @@ sys.path.insert(0, TOOLS)
 from packlib.common import PackError, evaluate, expand_braces  # noqa: E402
 from packlib.scenes import parse_scene  # noqa: E402
 from packlib.sheets import parse_art  # noqa: E402
+from packlib import sounds  # noqa: E402
 
 
 def run_checker(pack, *required):
@@ -266,6 +268,40 @@ class SourceTest(unittest.TestCase):
             os.remove(f.name)
         self.assertEqual(sorted(images), ["toys/ball_1.png", "toys/ball_2.png", "toys/ball_3.png"])
         self.assertEqual(images["toys/ball_3.png"].job.options["hue"], "3*20")
+
+
+class SoundTest(unittest.TestCase):
+    def build(self, text):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        source = os.path.join(folder, "a.sounds")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write(text)
+        return folder, sounds.build(source, os.path.join(folder, "pack"))
+
+    def test_sounds_are_mono_wav_whatever_their_extension_and_tunes_last_their_beats(self):
+        folder, count = self.build("g/x/music.wav tune notes=C5,-,F#4,Bb3 beat=0.25\ng/x/a.mp3 pop seconds=0.1\n")
+        self.assertEqual(count, 2)
+        with wave.open(os.path.join(folder, "pack", "g/x/music.wav")) as w:
+            self.assertEqual((w.getnchannels(), w.getsampwidth(), w.getframerate()), (1, 2, sounds.RATE))
+            self.assertEqual(w.getnframes(), 4 * int(sounds.RATE * 0.25))
+        with open(os.path.join(folder, "pack", "g/x/a.mp3"), "rb") as f:
+            self.assertEqual(f.read(4), b"RIFF")
+
+    def test_bad_sound_sources_fail_with_file_and_line(self):
+        cases = [
+            ("g/a.wav hum\n", ":1: unknown sound kind 'hum'"),
+            ("g/a.wav tune notes=H5\n", ":1: note 'H5' is not like C5 or F#4"),
+            ("g/a.wav tune\n", ":1: tune needs notes="),
+            ("g/a.wav blip\ng/a.wav pop\n", ":2: 'g/a.wav' is repeated or leaves the pack"),
+            ("../a.wav pop\n", ":1: '../a.wav' is repeated or leaves the pack"),
+            ("g/a.wav\n", ":1: a sound is PATH KIND"),
+        ]
+        for text, message in cases:
+            with self.subTest(message=message):
+                with self.assertRaises(PackError) as e:
+                    self.build(text)
+                self.assertIn(message, str(e.exception))
 
 
 if __name__ == "__main__":

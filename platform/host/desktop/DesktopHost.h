@@ -45,7 +45,8 @@ public:
 
     // Delivers a host callback by its native name, with the scenario's words as arguments, e.g.
     // ("nativeOnCompassUpdate", {"90"}) or ("nativeOnEndLoad", {"true"}). A web view callback goes to
-    // the newest web view unless qualified with its class: "NativeWebView.nativeOnBeginLoad". False, with
+    // the newest web view unless qualified with its class: "NativeWebView.nativeOnBeginLoad".
+    // "nativeOnNativeCall" takes the call's name, its JSON and, optionally, the calling page. False, with
     // the reason in `error`, for an unknown name, wrong arguments or no object to take it.
     bool inject(const std::string& callback, const std::vector<std::string>& args,
                 std::string* error = nullptr);

@@ -179,7 +179,8 @@ bool DesktopInjector::inject(const std::string& callback, const std::vector<std:
         if (name == "nativeOnEndLoad" && (!arity(1) || !parseBool(args[0], success))) {
             return fail(error, callback + " takes true or false");
         }
-        if (name == "nativeOnNativeCall" && !arity(2)) {
+        // A native call may name the page it comes from as a third argument.
+        if (name == "nativeOnNativeCall" && args.size() != 3 && !arity(2)) {
             return false;
         }
         bool plainView = false;
@@ -214,8 +215,11 @@ bool DesktopInjector::inject(const std::string& callback, const std::vector<std:
             log_.callback(cls, name, HostLog::list({success}));
             plainView ? cb->nativeWebViewOnEndLoad(success) : cb->xwalkWebViewOnEndLoad(success);
         } else {
-            log_.callback(cls, name, HostLog::list({args[0], args[1]}));
-            cb->xwalkWebViewOnNativeCall(args[0], args[1]);
+            const std::string page = args.size() == 3 ? args[2] : std::string();
+            log_.callback(cls, name,
+                          args.size() == 3 ? HostLog::list({args[0], args[1], page})
+                                           : HostLog::list({args[0], args[1]}));
+            cb->xwalkWebViewOnNativeCall(args[0], args[1], page);
         }
         return true;
     }

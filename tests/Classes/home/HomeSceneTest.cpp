@@ -33,6 +33,7 @@
 #include "home/QuickAccessMenu.h"
 #include "host/HostClasses.h"
 #include "profile/ParentalControlDialog.h"
+#include "minigames/MinigamesMenuTransitionLayer.h"
 #include "scenedoc/CustomLHLoader.h"
 #include "scenekit/DocParallax.h"
 #include "scenekit/LHSprite.h"
@@ -470,6 +471,23 @@ TEST_F(HomeSceneTest, TheParentalGateComesBeforeTheViewersPageAndAFailedOneReque
     EXPECT_EQ(gateOver(viewer), nullptr);
     EXPECT_EQ(loaded, (std::vector<std::string>{page, page}));
     ParentalControlDialog::setRandomSource(nullptr);
+}
+
+TEST_F(HomeSceneTest, TheMinigamesHotspotPutsTheMinigamesInTheHubsPlace) {
+    AppScreens::install();
+    makeHome();
+    loadWorld();
+    loop.seconds(2.5);
+    ASSERT_TRUE(AppScreens::homeReady());
+    home->onSelectParallaxItem(HomeScene::kItemMinigames);
+    home = nullptr;  // it goes with the scene it is replaced with
+    loop.seconds(1.0);
+    bool intro = false;
+    for (eng::GraphNode* child : eng::Stage::instance()->running()->children()) {
+        intro = intro || dynamic_cast<MinigamesMenuTransitionLayer*>(child) != nullptr;
+    }
+    EXPECT_TRUE(intro);
+    EXPECT_EQ(AppScreens::home(), nullptr);
 }
 
 // The app's own world and loading screen from the resource pack.

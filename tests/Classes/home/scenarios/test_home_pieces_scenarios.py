@@ -50,6 +50,8 @@ class HomePiecesScenarioTest(ScenarioCase):
     def test_the_quick_access_menu_pulled_down_opens_each_entry_or_asks_for_a_login(self):
         script = LOADED + PULL + "screenshot menu_open.png\ndump open.json\n"
         entries = dict(TOP_ROW, **MIDDLE_ROW, **BOTTOM_ROW)
+        # The minigames replace the hub: their launcher comes last.
+        minigames = entries.pop("minigames")
         for name, place in entries.items():
             script += "tap %s\nwait 1.5\ndump entry_%s.json\n" % (place, name)
             if name == "friends":
@@ -58,6 +60,7 @@ class HomePiecesScenarioTest(ScenarioCase):
                 script += "key back\nwait 1.5\n"
             script += PULL
         script += "key back\nwait 1.5\ndump closed.json\n"
+        script += PULL + "tap %s\nwait 5\ndump entry_minigames.json\n" % minigames
         self.run_scenario("menu", script)
         self.keep("menu_open.png")
         self.keep("menu_friends.png")
@@ -79,6 +82,10 @@ class HomePiecesScenarioTest(ScenarioCase):
             self.assertEqual(asked, name == "friends", name)
         # The back key closes an open menu.
         self.assertEqual(self.menu_y(self.dump("closed.json")), -768)
+        # The minigames' intro has given way to their menu in the hub's place.
+        games = self.dump("entry_minigames.json")["scene"]
+        self.assertEqual(len(nodes_of(games, "MinigamesMenuScene")), 1)
+        self.assertEqual(len(nodes_of(games, "HomeScene")), 0)
 
     @staticmethod
     def host_log(log):

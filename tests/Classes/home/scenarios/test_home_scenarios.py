@@ -30,15 +30,14 @@ class HomeScenarioTest(ScenarioCase):
 
     def test_open_login_shows_the_login_dialog_over_the_home(self):
         # No wait first: `open` itself waits for the home's session.
-        result = self.run_scenario("open", "open login\nwait 1\nscreenshot open_login.png\ndump open_login.json\n"
-                                   "open minigames\nkey back\nwait 1\ndump closed.json\n")
+        self.run_scenario("open", "open login\nwait 1\nscreenshot open_login.png\ndump open_login.json\n"
+                                   "key back\nwait 1\ndump closed.json\n")
         shown = self.dump("open_login.json")
         self.assertIn("Usuario", texts(shown["scene"]))
         self.assertEqual(len(nodes_of(shown["scene"], "HomeScene")), 1)
         self.assertEqual(len(nodes_of(shown["scene"], "LoginDialog")), 1)
         self.assertTrue(os.path.getsize(os.path.join(self.folder, "open_login.png")) > 0)
-        # A screen still to come is reported and the run goes on; the back key closes the dialog.
-        self.assertIn("not available: minigames", result.stdout)
+        # The back key closes the dialog.
         self.assertEqual(nodes_of(self.dump("closed.json")["scene"], "LoginDialog"), [])
 
         # --open does the same before the first command.

@@ -1,0 +1,212 @@
+// The packaged minigames in a desktop web view on the browser engine: how long each game's page takes from
+// its view's creation to its gameInit (what a child waits after the menu has slid away), and what one
+// runner frame pays while a game is being played (asking the host for the shown views and decoding the
+// page's newest picture, as the window's painter does), against a frame with no web view.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Ptr.h"
+#include "engine/ReleasePool.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Surface.h"
+#include "host/HostBridge.h"
+#include "host/HostCallbacks.h"
+#include "host/HostWebView.h"
+#include "host/desktop/DesktopHost.h"
+
+namespace {
+
+// The menu's games: folder and whether it runs full screen.
+struct Game {
+    const char* folder;
+    bool fullscreen;
+};
+const Game kGames[] = {{"manduque_102", true},  {"balloon_116", true},   {"jumprope_201", true},
+                       {"snowball_217", false}, {"climbing_140", false}, {"whackacat_137", false}};
+
+class Loop : public HostFrameLoop {
+public:
+    void post(std::function<void()> fn) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        posted_.push_back(std::move(fn));
+    }
+    bool isFrameLoopThread() const override { return false; }
+    void run() {
+        std::vector<std::function<void()>> batch;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            batch.swap(posted_);
+        }
+        for (auto& fn : batch) {
+            fn();
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::function<void()>> posted_;
+};
+
+struct Calls : HostGameWebViewListener {
+    void onHostNativeCall(const std::string& name, const std::string&) override {
+        if (name == "gameInit") {
+            ++inits;
+        }
+    }
+    int inits = 0;
+};
+
+struct World {
+    World() {
+        DesktopHostConfig config;
+        config.resourceRoot = TARVELO_PACK_DIR;
+        config.webEngine = "chromium";
+        host = std::make_shared<DesktopHost>(config);
+        HostBridge::sharedInstance()->setDebugLog([](const std::string&) {});
+        HostBridge::sharedInstance()->setBackend(host);
+        HostCallbacks::sharedInstance()->setFrameLoop(loop);
+        HostCallbacks::sharedInstance()->gameWebViewSlot().set(&calls);
+    }
+    ~World() {
+        HostCallbacks::sharedInstance()->resetSlots();
+        HostBridge::sharedInstance()->setBackend(nullptr);
+        host.reset();
+    }
+    // Turns the loop until `done` or ten seconds.
+    bool until(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end) {
+            loop->run();
+            if (done()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    // The view as the menu opens it on a 1365 x 768 window.
+    std::unique_ptr<HostWebView> openGame(const Game& game) {
+        auto view = std::make_unique<HostWebView>(HostWebView::kMinigames, !game.fullscreen);
+        const int w = game.fullscreen ? 1365 : 1263;
+        const int h = game.fullscreen ? 768 : 758;
+        view->setFrame((1365 - w) / 2, (768 - h) / 2, w, h);
+        view->setVisible(true);
+        view->updateURL(std::string("file:///android_asset/minigames/") + game.folder +
+                        "/index.html?lang=es&width=" + std::to_string(game.fullscreen ? w : w - 80) +
+                        "&height=" + std::to_string(game.fullscreen ? h : h - 50));
+        return view;
+    }
+
+    std::shared_ptr<DesktopHost> host;
+    std::shared_ptr<Loop> loop = std::make_shared<Loop>();
+    Calls calls;
+};
+
+World& world() {
+    static World w;
+    return w;
+}
+
+int frameWork(DesktopHost& host, int& lastPicture) {
+    int decoded = 0;
+    for (const DesktopOverlayItem& item : host.overlayItems()) {
+        if (item.picture && item.pictureSerial != lastPicture) {
+            lastPicture = item.pictureSerial;
+            eng::Ptr<eng::Bitmap> bitmap(
+                eng::Bitmap::createFromBytes(item.picture->data(), item.picture->size()));
+            eng::Ptr<eng::Surface> surface(bitmap ? eng::Surface::createFromBitmap(bitmap.get()) : nullptr);
+            benchmark::DoNotOptimize(surface.get());
+            ++decoded;
+        }
+    }
+    eng::ReleasePool::current().drain();
+    return decoded;
+}
+
+bool browserMissing(benchmark::State& state) {
+    if (world().host->webEngineRunning()) {
+        return false;
+    }
+    state.SkipWithError("chromium is not installed: run scripts/setup");
+    return true;
+}
+
+void BM_FrameWithoutWebView(benchmark::State& state) {
+    World& w = world();
+    int last = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(frameWork(*w.host, last));
+    }
+}
+BENCHMARK(BM_FrameWithoutWebView);
+
+// The view's creation to the page's gameInit, one packaged game per argument (menu order).
+void BM_GamePageToGameInit(benchmark::State& state) {
+    if (browserMissing(state)) {
+        return;
+    }
+    World& w = world();
+    const Game& game = kGames[state.range(0)];
+    double worst = 0.;
+    for (auto _ : state) {
+        const int before = w.calls.inits;
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<HostWebView> view = w.openGame(game);
+        if (!w.until([&] { return w.calls.inits > before; })) {
+            state.SkipWithError("the page never sent gameInit");
+            return;
+        }
+        worst =
+            std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["worst_ms"] = worst * 1000.;
+    state.SetLabel(game.folder);
+}
+BENCHMARK(BM_GamePageToGameInit)
+    ->DenseRange(0, 5)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// A round of the balloon game being played full-window (balloons rising, the clock running), frames paced
+// at 60 a second as the runner draws; the time measured is the frame's own work.
+void BM_FrameWithGamePlaying(benchmark::State& state) {
+    if (browserMissing(state)) {
+        return;
+    }
+    World& w = world();
+    const int before = w.calls.inits;
+    std::unique_ptr<HostWebView> view = w.openGame(kGames[1]);
+    w.until([&] {
+        w.host->overlayItems();
+        return w.calls.inits > before && !w.host->webViewsBusy();
+    });
+    view->startGame();
+    int last = 0;
+    int decoded = 0;
+    double worst = 0.;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        w.loop->run();
+        decoded += frameWork(*w.host, last);
+        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        worst = std::max(worst, spent);
+        state.SetIterationTime(spent);
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::microseconds(16667) - std::chrono::duration<double>(spent));
+        state.ResumeTiming();
+    }
+    state.counters["pictures_per_frame"] = benchmark::Counter(decoded) / double(state.iterations());
+    state.counters["worst_frame_ms"] = worst * 1000.;
+}
+BENCHMARK(BM_FrameWithGamePlaying)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
+
+}  // namespace
