@@ -207,7 +207,9 @@ TEST_F(SynchronizerTest, GemReportWithNothingPendingRefreshesTheBalance) {
     EXPECT_DOUBLE_EQ(35, confirmedGems());
 }
 
-TEST_F(SynchronizerTest, AcceptedGemReportDeletesItsTransactionsEvenWhenTheAnswerIsUnreadable) {
+// Only the new balance in the answer shows that the service counted the report: an answer of 200 whose
+// body does not read (a proxy's page, a cut body) keeps the gems for the next run instead of losing them.
+TEST_F(SynchronizerTest, GemReportWhoseAnswerDoesNotReadKeepsItsTransactionsForTheNextRun) {
     ASSERT_EQ(1, transactions.insertTransaction(GemsTransactionDTO{-1, 5}));
     ASSERT_EQ(1, transactions.insertTransaction(GemsTransactionDTO{-1, -2}));
     ASSERT_TRUE(run());
@@ -215,10 +217,15 @@ TEST_F(SynchronizerTest, AcceptedGemReportDeletesItsTransactionsEvenWhenTheAnswe
     EXPECT_DOUBLE_EQ(38, confirmedGems());
 
     ASSERT_EQ(1, transactions.insertTransaction(GemsTransactionDTO{-1, 4}));
-    ASSERT_TRUE(server.fault(fault("PUT", "/es/api/profiles/me/monetizations", 200, "garbage")));
+    for (const char* body : {"garbage", "{\"gems\": [[[", "{\"coins\": 1}"}) {
+        ASSERT_TRUE(server.fault(fault("PUT", "/es/api/profiles/me/monetizations", 200, body)));
+        ASSERT_TRUE(run()) << body;
+        EXPECT_EQ(std::vector<long>{4}, pendingGems()) << body;
+        EXPECT_DOUBLE_EQ(38, confirmedGems()) << body;
+    }
     ASSERT_TRUE(run());
     EXPECT_TRUE(pendingGems().empty());
-    EXPECT_DOUBLE_EQ(38, confirmedGems());
+    EXPECT_DOUBLE_EQ(42, confirmedGems());
 }
 
 TEST_F(SynchronizerTest, FailedGemReportEndsWithAnErrorKeepsTheTransactionsAndSkipsTheFiles) {
