@@ -20,8 +20,8 @@ SYNC_BUTTON = "682 430"
 # The user-selection dialog's "+", which opens the login dialog for another user.
 ADD_USER = "682 282"
 SETTLE = "settle 30\nwait 2\nsettle 30\nwait 1\n"
-LOGIN_FORM = ('tap %s\ntext "ana"\ndone\ntap %s\ntext "pw1"\ndone\ntap %s\n' % (USERNAME_BOX, PASSWORD_BOX, LOGIN_BUTTON) +
-              SETTLE)
+LOGIN_FORM = ('tap %s\ntext "ana"\ndone\ntap %s\ntext "pw1"\ndone\ntap %s\n'
+              % (USERNAME_BOX, PASSWORD_BOX, LOGIN_BUTTON) + SETTLE)
 
 HUGE = "y" * (4 << 20)
 # The file routes carry raw bytes, which no parser reads: there a malformed or oversized answer is one
