@@ -24,6 +24,7 @@ LOGIN_FORM = ('tap %s\ntext "ana"\ndone\ntap %s\ntext "pw1"\ndone\ntap %s\n'
               % (USERNAME_BOX, PASSWORD_BOX, LOGIN_BUTTON) + SETTLE)
 
 HUGE = "y" * (4 << 20)
+# Each fault as the answer of a route whose body is JSON, then as that of a file route (download, delete).
 # The file routes carry raw bytes, which no parser reads: there a malformed or oversized answer is one
 # cut short of the length it announces (a 200 with any body is, for them, the file or the deletion).
 FAULTS = {
@@ -113,6 +114,8 @@ class SyncFaultMatrix(ScenarioCase):
                          {note_name(created): text for created, text in notes.items()})
         self.assertEqual(info, {name: (date, 0) for name, (_, date) in cloud.items()})
         self.assertEqual(self.service_gems(), gems)
+        with sqlite3.connect(os.path.join(self.folder, "data", "app_data_es")) as db:
+            self.assertEqual(db.execute("SELECT gems FROM users WHERE username = 'ana'").fetchone()[0], gems)
 
     # -- the runs ------------------------------------------------------------------------------
     def shown(self, dump):
