@@ -256,6 +256,10 @@ TEST_F(RequestTest, TheTimeLimitCapEndsAStalledTransferWithoutLimitsOfItsOwn) {
     stall["times"] = -1;
     ASSERT_TRUE(server.fault(stall));
     Request::setTimeLimitCap(1);
+    // The cap is process-wide: whatever happens here, the next test starts without it.
+    struct CapReset {
+        ~CapReset() { Request::setTimeLimitCap(0); }
+    } capReset;
     Request request;
     ASSERT_TRUE(request.init(server.base() + "/t/capped", {}, 5, Request::kMethodGet));
     ASSERT_TRUE(request.setStallTimeout(0));
