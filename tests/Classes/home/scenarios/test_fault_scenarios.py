@@ -12,7 +12,7 @@ import urllib.parse
 import urllib.request
 import unittest
 
-from scenario_support import LOADED, RUNNER, ScenarioCase, texts
+from scenario_support import LOADED, RUNNER, ScenarioCase, delete_note_here, edit_note_here, texts
 
 LOGIN_ERROR = "Oops, hubo un error. Intenta nuevamente."
 
@@ -125,19 +125,6 @@ class SyncKillTest(ScenarioCase):
         time.sleep(held + 0.5 if held else 0)
         self.control("reset")
 
-    def edit_here(self, created, text):
-        """What the notes screen does on saving a note: the text, and the item marked as changed."""
-        with sqlite3.connect(os.path.join(self.folder, "data", "ana_data")) as db:
-            db.execute("UPDATE user_notes SET data = ? WHERE created = ?", (text, created))
-            db.execute("UPDATE synchronization_info SET syncDate = syncDate + 1 WHERE syncName = ?",
-                       ("usernote_%d" % created,))
-
-    def delete_here(self, created):
-        """What the notes screen does on deleting a note: gone here, marked for deletion."""
-        with sqlite3.connect(os.path.join(self.folder, "data", "ana_data")) as db:
-            db.execute("DELETE FROM user_notes WHERE created = ?", (created,))
-            db.execute("UPDATE synchronization_info SET deleteFlag = 1 WHERE syncName = ?", ("usernote_%d" % created,))
-
     def sync_rows(self):
         with sqlite3.connect(os.path.join(self.folder, "data", "ana_data")) as db:
             return sorted(db.execute("SELECT syncName, syncDate, deleteFlag FROM synchronization_info"))
@@ -196,7 +183,7 @@ class SyncKillTest(ScenarioCase):
             with self.subTest(step):
                 if step.startswith("upload"):
                     text = "nota %d" % number
-                    self.edit_here(note, text)
+                    edit_note_here(os.path.join(self.folder, "data", "ana_data"), note, text)
                     self.kill_while("/es/api/appsettings/%s/%s" % (key, self.NOTE), "PUT", held)
                     self.assertEqual(self.cloud_text(self.NOTE) == text, bool(held))
                 else:
@@ -205,7 +192,7 @@ class SyncKillTest(ScenarioCase):
                     self.change_in_cloud("usernote_%d" % doomed, b"para borrar")
                     self.sync_again()
                     self.assertIn((doomed, "para borrar"), self.local_rows("user_notes"))
-                    self.delete_here(doomed)
+                    delete_note_here(os.path.join(self.folder, "data", "ana_data"), doomed)
                     self.kill_while("/es/api/appsettings/%s/usernote_%d" % (key, doomed), "DELETE", held)
                     self.assertEqual(self.cloud_text("usernote_%d" % doomed) is None, bool(held))
                 self.sync_again()

@@ -9,7 +9,8 @@ import time
 import unittest
 import urllib.parse
 
-from scenario_support import LOADED, LOGIN_BUTTON, PASSWORD_BOX, SIGN, USERNAME_BOX, ScenarioCase, nodes_of, texts
+from scenario_support import (LOADED, LOGIN_BUTTON, PASSWORD_BOX, SIGN, USERNAME_BOX, ScenarioCase, delete_note_here,
+                              edit_note_here, nodes_of, texts)
 
 LOGIN_ERROR = "Oops, hubo un error. Intenta nuevamente."
 SYNC_ERROR = "Oops! Ocurrió un error en la sincronización de los datos."
@@ -72,17 +73,10 @@ class SyncFaultMatrix(ScenarioCase):
                         max(latest + 1000, int(time.time() * 1000))))
 
     def edit_here(self, created, text):
-        """What the notes screen does on saving a note: the text, and the item marked as changed."""
-        with self.user_db() as db:
-            db.execute("UPDATE user_notes SET data = ? WHERE created = ?", (text, created))
-            db.execute("UPDATE synchronization_info SET syncDate = syncDate + 1 WHERE syncName = ?",
-                       (note_name(created),))
+        edit_note_here(os.path.join(self.folder, "data", "ana_data"), created, text)
 
     def delete_here(self, created):
-        """What the notes screen does on deleting a note: gone here, marked for deletion."""
-        with self.user_db() as db:
-            db.execute("DELETE FROM user_notes WHERE created = ?", (created,))
-            db.execute("UPDATE synchronization_info SET deleteFlag = 1 WHERE syncName = ?", (note_name(created),))
+        delete_note_here(os.path.join(self.folder, "data", "ana_data"), created)
 
     def earn_gem(self):
         with self.user_db() as db:
