@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -34,6 +36,17 @@ std::mutex& caBundleMutex() {
 std::string& caBundlePath() {
     static std::string path;
     return path;
+}
+
+std::atomic<long> timeLimitCapSeconds{0};
+
+// A limit of `seconds` (0: none) under the process-wide cap.
+long capped(long seconds) {
+    const long cap = timeLimitCapSeconds.load();
+    if (cap <= 0) {
+        return seconds;
+    }
+    return seconds <= 0 ? cap : std::min(seconds, cap);
 }
 
 // libcurl's global set-up is not safe to race with the first handles made on worker threads.
@@ -234,11 +247,13 @@ bool Request::applyOptions() {
             return false;
         }
     }
-    if (stallTimeout_ > 0 && (!ok(curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L)) ||
-                              !ok(curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stallTimeout_)))) {
+    const long stall = capped(stallTimeout_);
+    if (stall > 0 && (!ok(curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L)) ||
+                      !ok(curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stall)))) {
         return false;
     }
-    if (totalTimeout_ > 0 && !ok(curl_easy_setopt(h, CURLOPT_TIMEOUT, totalTimeout_))) {
+    const long total = capped(totalTimeout_);
+    if (total > 0 && !ok(curl_easy_setopt(h, CURLOPT_TIMEOUT, total))) {
         return false;
     }
     for (const std::string& line : headerLines_) {
@@ -424,8 +439,9 @@ bool Request::setStallTimeout(long seconds) {
     if (!configured_) {
         return true;
     }
-    return curl_easy_setopt(handle_.get(), CURLOPT_LOW_SPEED_LIMIT, seconds > 0 ? 1L : 0L) == CURLE_OK &&
-           curl_easy_setopt(handle_.get(), CURLOPT_LOW_SPEED_TIME, seconds) == CURLE_OK;
+    const long stall = capped(seconds);
+    return curl_easy_setopt(handle_.get(), CURLOPT_LOW_SPEED_LIMIT, stall > 0 ? 1L : 0L) == CURLE_OK &&
+           curl_easy_setopt(handle_.get(), CURLOPT_LOW_SPEED_TIME, stall) == CURLE_OK;
 }
 
 bool Request::setTotalTimeout(long seconds) {
@@ -433,7 +449,7 @@ bool Request::setTotalTimeout(long seconds) {
         return false;
     }
     totalTimeout_ = seconds;
-    return !configured_ || curl_easy_setopt(handle_.get(), CURLOPT_TIMEOUT, seconds) == CURLE_OK;
+    return !configured_ || curl_easy_setopt(handle_.get(), CURLOPT_TIMEOUT, capped(seconds)) == CURLE_OK;
 }
 
 std::thread::id Request::getWorkerThreadId() const {
@@ -462,6 +478,14 @@ void Request::setCABundle(const std::string& path) {
 std::string Request::getCABundle() {
     std::lock_guard<std::mutex> lock(caBundleMutex());
     return caBundlePath();
+}
+
+void Request::setTimeLimitCap(long seconds) {
+    timeLimitCapSeconds = std::max(0L, seconds);
+}
+
+long Request::timeLimitCap() {
+    return timeLimitCapSeconds.load();
 }
 
 size_t Request::onBodyData(char* data, size_t size, size_t count, void* self) {

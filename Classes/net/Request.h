@@ -82,6 +82,11 @@ public:
     // afterwards; empty restores the system's store only.
     static void setCABundle(const std::string& path);
     static std::string getCABundle();
+    // Caps both the stall limit and the whole-transfer limit of every transfer configured afterwards
+    // at this many seconds, one without such a limit included, so that tests can see a stalled peer
+    // fail in seconds; 0 (the default) caps nothing.
+    static void setTimeLimitCap(long seconds);
+    static long timeLimitCap();
 
 private:
     struct HandleDeleter {

@@ -117,8 +117,11 @@ bool CloudFolder::run(httphelper::Request& request, std::vector<char>& body, lon
     return true;
 }
 
-bool CloudFolder::getFolderContents(std::vector<FileInfo>& files) {
+bool CloudFolder::getFolderContents(std::vector<FileInfo>& files, std::vector<std::string>* unreadable) {
     files.clear();
+    if (unreadable != nullptr) {
+        unreadable->clear();
+    }
     if (baseURL_.empty() || cloudKey_.empty()) {
         return false;
     }
@@ -128,24 +131,29 @@ bool CloudFolder::getFolderContents(std::vector<FileInfo>& files) {
     }
     std::vector<char> body;
     long status = -1;
-    return run(request, body, status, false) && parseListing(body, files);
+    return run(request, body, status, false) && parseListing(body, files, unreadable);
 }
 
-bool CloudFolder::parseListing(const std::vector<char>& body, std::vector<FileInfo>& files) {
+bool CloudFolder::parseListing(const std::vector<char>& body, std::vector<FileInfo>& files,
+                               std::vector<std::string>* unreadable) {
     files.clear();
+    if (unreadable != nullptr) {
+        unreadable->clear();
+    }
     Json::Value listing;
     if (!parseJson(body, listing) || !listing.isArray()) {
         return false;
     }
     for (const Json::Value& entry : listing) {
-        FileInfo info;
-        if (!entry.isArray() || entry.size() != 2 || !entry[0].isString() ||
-            !readDate(entry[1], info.lastUpdate)) {
+        if (!entry.isArray() || entry.empty() || !entry[0].isString() || entry[0].asString().empty()) {
             continue;
         }
+        FileInfo info;
         info.name = entry[0].asString();
-        if (!info.name.empty()) {
+        if (entry.size() == 2 && readDate(entry[1], info.lastUpdate)) {
             files.push_back(std::move(info));
+        } else if (unreadable != nullptr) {
+            unreadable->push_back(std::move(info.name));
         }
     }
     return true;

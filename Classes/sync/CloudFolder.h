@@ -37,8 +37,10 @@ public:
     std::string fileURL(const std::string& name) const;
 
     // False for a transport failure, a status other than 200 or a body that is not a JSON array;
-    // elements that are not [name, last update] pairs are skipped.
-    bool getFolderContents(std::vector<FileInfo>& files);
+    // elements that are not [name, last update] pairs are skipped. The names of skipped elements that
+    // still begin with a file name go to `unreadable` (when given): those files exist, but nothing
+    // more is known of them.
+    bool getFolderContents(std::vector<FileInfo>& files, std::vector<std::string>* unreadable = nullptr);
     bool addFile(const std::string& name, const std::vector<char>& bytes, bool escape, FileInfo& info);
     // The file's bytes on a 200 answer, else none.
     std::vector<char> getFile(const std::string& name, bool unescape);
@@ -48,7 +50,8 @@ public:
 
     // The folder's listing and the answer to an upload, as the service sends them (outside input: a
     // wrong shape fails, a bad element is skipped, nothing throws).
-    static bool parseListing(const std::vector<char>& body, std::vector<FileInfo>& files);
+    static bool parseListing(const std::vector<char>& body, std::vector<FileInfo>& files,
+                             std::vector<std::string>* unreadable = nullptr);
     static bool parseStoredFile(const std::vector<char>& body, FileInfo& info);
 
     // Stops the transfer in flight and makes every later one fail at once. Thread-safe.

@@ -39,6 +39,12 @@ void GemsReport::onRequestCancelled(long /*tag*/, const std::shared_ptr<httphelp
 }
 
 void GemsReport::apply(const httphelper::Response& response) {
+    // Only an answer that reads as the new balance shows the service took the report: anything else
+    // keeps the transactions for the next run, or the gems they hold would be lost.
+    MonetizationDTO balance;
+    if (!ResponseParser::parse(response.body, balance)) {
+        return;
+    }
     {
         SQLDatabase database(target_.userDatabasePath);
         GemsTransactionsDAO transactions(&database);
@@ -48,12 +54,9 @@ void GemsReport::apply(const httphelper::Response& response) {
         }
         transaction.commit();
     }
-    MonetizationDTO balance;
-    if (ResponseParser::parse(response.body, balance)) {
-        SQLDatabase appDatabase(target_.appDatabasePath);
-        UsersDAO users(&appDatabase);
-        users.getUser(target_.username).setGems(balance.gems);
-    }
+    SQLDatabase appDatabase(target_.appDatabasePath);
+    UsersDAO users(&appDatabase);
+    users.getUser(target_.username).setGems(balance.gems);
 }
 
 void GemsReport::finish(bool accepted) {

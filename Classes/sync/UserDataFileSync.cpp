@@ -48,7 +48,8 @@ void UserDataFileSync::perform() {
 
     sign(httphelper::Request::kMethodGet);
     std::vector<CloudFolder::FileInfo> listing;
-    if (!folder_->getFolderContents(listing)) {
+    std::vector<std::string> unreadable;
+    if (!folder_->getFolderContents(listing, &unreadable)) {
         return;  // a failed listing says nothing about which items exist
     }
     std::vector<RemoteFile> remote;
@@ -60,7 +61,15 @@ void UserDataFileSync::perform() {
     }
     const std::vector<SyncItem> localItems = info.allItems();
 
+    // An item whose file is listed without a readable date exists in the folder all the same: it is
+    // neither deleted here as gone nor uploaded over, and waits for a listing that reads.
     std::set<std::string> matched;
+    for (const std::string& name : unreadable) {
+        SyncItem item(name, 0);
+        if (item.isValid()) {
+            matched.insert(item.getSyncFilename());
+        }
+    }
     std::vector<const RemoteFile*> remoteOnly;
     for (const RemoteFile& file : remote) {
         if (stop_) {

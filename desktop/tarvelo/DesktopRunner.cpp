@@ -16,6 +16,7 @@
 #include "host/HostCallbacks.h"
 #include "host/desktop/DesktopHost.h"
 #include "images/ImageDecodeQueue.h"
+#include "net/Request.h"
 #include "profile/ParentalControlDialog.h"
 #include "service/DeploymentSettings.h"
 #include "service/URLsManager.h"
@@ -219,6 +220,7 @@ bool DesktopRunner::setUp(std::string& error) {
     eng::Files::instance()->setPackageRoot(withSlash(options_.resourcesDir));
     eng::Prefs::instance()->setFile(eng::Files::instance()->writableDir() + "UserDefault.json");
     eng::Device::setLanguage(languageOf(options_.language));
+    httphelper::Request::setTimeLimitCap(options_.requestLimit);
     stage->viewport()->createView("Rirez Tarvelo");
     stage->viewport()->setFrameSize(
         eng::Sz(static_cast<float>(options_.windowWidth), static_cast<float>(options_.windowHeight)));

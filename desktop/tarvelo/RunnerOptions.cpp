@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kMaxWindowSide = 8192;
+constexpr long kMaxRequestLimit = 3600;
 
 bool parseSide(const std::string& text, int& out) {
     if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) {
@@ -18,6 +19,18 @@ bool parseSide(const std::string& text, int& out) {
         return false;
     }
     out = static_cast<int>(v);
+    return true;
+}
+
+bool parseRequestLimit(const std::string& text, long& out) {
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    const long v = std::strtol(text.c_str(), nullptr, 10);
+    if (v < 1 || v > kMaxRequestLimit) {
+        return false;
+    }
+    out = v;
     return true;
 }
 
@@ -69,6 +82,15 @@ bool RunnerOptions::parse(const std::vector<std::string>& args, RunnerOptions& o
             if (!parseWindowSize(value, o.windowWidth, o.windowHeight)) {
                 error = "--window wants WIDTHxHEIGHT in pixels (1 to " + std::to_string(kMaxWindowSide) +
                         " each), not '" + value + "'";
+                return false;
+            }
+        } else if (name == "--request-limit") {
+            if (!takeValue()) {
+                return false;
+            }
+            if (!parseRequestLimit(value, o.requestLimit)) {
+                error = "--request-limit wants whole seconds from 1 to " + std::to_string(kMaxRequestLimit) +
+                        ", not '" + value + "'";
                 return false;
             }
         } else if (name == "--open") {
@@ -130,6 +152,8 @@ std::string RunnerOptions::usage() {
                "  --web-engine NAME   browser the web views run on (default chromium; none: drawn "
                "stand-ins)\n"
                "  --open ID           open a screen once the home has started its session (repeatable)\n"
+               "  --request-limit S   every HTTP transfer ends after S seconds at most (for tests of\n"
+               "                      stalled peers; default: each request's own limits)\n"
                "In a window: the mouse is one finger, Ctrl adds a second finger mirrored around the centre,\n"
                "Escape is the back key, F12 saves a screenshot into the data directory; typing, Backspace "
                "and "

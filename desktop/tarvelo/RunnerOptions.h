@@ -19,6 +19,8 @@ struct RunnerOptions {
     std::string webEngine = "chromium";
     // Screens opened by identifier once the home has started its session, in order.
     std::vector<std::string> openScreens;
+    // Seconds any HTTP transfer may take at most, stalled or trickling (0: each keeps its own limits).
+    long requestLimit = 0;
     bool help = false;
 
     // Reads the arguments after the program name. False, with the reason in `error`, for an unknown

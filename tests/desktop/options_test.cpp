@@ -12,6 +12,7 @@ TEST(RunnerOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(o.windowWidth, 1365);
     EXPECT_EQ(o.windowHeight, 768);
     EXPECT_EQ(o.language, "es");
+    EXPECT_EQ(o.requestLimit, 0);
 
     ASSERT_TRUE(RunnerOptions::parse(
         {"--headless", "--window", "800x600", "--data", "/tmp/d", "--resources=/r", "--settings", "s.json",
@@ -30,6 +31,8 @@ TEST(RunnerOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(o.hostLogFile, "h.log");
     EXPECT_EQ(o.documentPath, "levels/x.plhs");
     EXPECT_EQ(o.openScreens, (std::vector<std::string>{"login", "comics-gallery"}));
+    ASSERT_TRUE(RunnerOptions::parse({"--request-limit", "3"}, o, error)) << error;
+    EXPECT_EQ(o.requestLimit, 3);
 }
 
 TEST(RunnerOptions, RefusesWhatCannotRun) {
@@ -52,6 +55,9 @@ TEST(RunnerOptions, RefusesWhatCannotRun) {
         {{"--open"}, "--open needs a value"},
         {{"--open", "Login"}, "--open wants a screen identifier (home, login, comics-gallery,"},
         {{"--open", "comics_gallery"}, "not 'comics_gallery'"},
+        {{"--request-limit", "0"}, "--request-limit wants whole seconds from 1 to 3600, not '0'"},
+        {{"--request-limit=1.5"}, "not '1.5'"},
+        {{"--request-limit", "9999"}, "not '9999'"},
     };
     for (const auto& t : cases) {
         RunnerOptions o;

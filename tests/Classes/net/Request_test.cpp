@@ -248,6 +248,34 @@ TEST_F(RequestTest, ATransferPastItsTotalLimitFailsWhateverThePeerDoes) {
     server.reset();
 }
 
+// The cap shortens the limits of every transfer, one that sets neither of its own included.
+TEST_F(RequestTest, TheTimeLimitCapEndsAStalledTransferWithoutLimitsOfItsOwn) {
+    Json::Value stall;
+    stall["path"] = "/t/capped";
+    stall["stall"] = true;
+    stall["times"] = -1;
+    ASSERT_TRUE(server.fault(stall));
+    Request::setTimeLimitCap(1);
+    // The cap is process-wide: whatever happens here, the next test starts without it.
+    struct CapReset {
+        ~CapReset() { Request::setTimeLimitCap(0); }
+    } capReset;
+    Request request;
+    ASSERT_TRUE(request.init(server.base() + "/t/capped", {}, 5, Request::kMethodGet));
+    ASSERT_TRUE(request.setStallTimeout(0));
+    ASSERT_TRUE(request.setTotalTimeout(0));
+    Response response;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(request.send(response));
+    EXPECT_EQ(-1, response.status);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    // What the transfer asked for stays as asked; only what it is given is capped.
+    EXPECT_EQ(request.totalTimeout(), 0);
+    Request::setTimeLimitCap(-5);
+    EXPECT_EQ(Request::timeLimitCap(), 0);
+    server.reset();
+}
+
 TEST(RequestEscapeTest, EscapesReservedAndKeepsUnreservedCharacters) {
     EXPECT_EQ("AZaz09-._~", Request::escapeString("AZaz09-._~"));
     EXPECT_EQ("a%20b%26c%3D%2F%3F", Request::escapeString("a b&c=/?"));

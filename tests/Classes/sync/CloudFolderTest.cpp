@@ -83,6 +83,20 @@ TEST_F(CloudFolderTest, ListingFailsOnErrorsAndUnreadableBodiesAndSkipsBadEntrie
     }
 }
 
+TEST(CloudFolderListingTest, ElementsThatNameAFileWithoutAReadableDateAreReportedByName) {
+    const std::string body =
+        "[[\"usernote_1\", 5], [\"usernote_2\", \"x\"], [\"usernote_3\"], [\"usernote_4\", 1, 2], "
+        "[\"usernote_5\", \"9999999999999999999\"], [3, 4], [\"\", 1], [], \"usernote_6\", 9]";
+    std::vector<CloudFolder::FileInfo> files;
+    std::vector<std::string> unreadable{"stale"};
+    ASSERT_TRUE(CloudFolder::parseListing(bytes(body), files, &unreadable));
+    ASSERT_EQ(1u, files.size());
+    EXPECT_EQ("usernote_1", files[0].name);
+    EXPECT_EQ((std::vector<std::string>{"usernote_2", "usernote_3", "usernote_4", "usernote_5"}), unreadable);
+    EXPECT_FALSE(CloudFolder::parseListing(bytes("{}"), files, &unreadable));
+    EXPECT_TRUE(unreadable.empty());
+}
+
 TEST_F(CloudFolderTest, UnsignedCallsAndDroppedOrStalledConnectionsFail) {
     CloudFolder folder = otherDevice(key);
     std::vector<CloudFolder::FileInfo> files;

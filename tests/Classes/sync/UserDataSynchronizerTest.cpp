@@ -227,7 +227,9 @@ TEST_F(SynchronizerTest, GemReportWithNothingPendingRefreshesTheBalance) {
     EXPECT_DOUBLE_EQ(35, confirmedGems());
 }
 
-TEST_F(SynchronizerTest, AcceptedGemReportDeletesItsTransactionsEvenWhenTheAnswerIsUnreadable) {
+// Only the new balance in the answer shows that the service counted the report: an answer of 200 whose
+// body does not read (a proxy's page, a cut body) keeps the gems for the next run instead of losing them.
+TEST_F(SynchronizerTest, GemReportWhoseAnswerDoesNotReadKeepsItsTransactionsForTheNextRun) {
     ASSERT_EQ(1, transactions.insertTransaction(GemsTransactionDTO{-1, 5}));
     ASSERT_EQ(1, transactions.insertTransaction(GemsTransactionDTO{-1, -2}));
     ASSERT_TRUE(run());
@@ -235,10 +237,15 @@ TEST_F(SynchronizerTest, AcceptedGemReportDeletesItsTransactionsEvenWhenTheAnswe
     EXPECT_DOUBLE_EQ(38, confirmedGems());
 
     ASSERT_EQ(1, transactions.insertTransaction(GemsTransactionDTO{-1, 4}));
-    ASSERT_TRUE(server.fault(fault("PUT", "/es/api/profiles/me/monetizations", 200, "garbage")));
+    for (const char* body : {"garbage", "{\"gems\": [[[", "{\"coins\": 1}"}) {
+        ASSERT_TRUE(server.fault(fault("PUT", "/es/api/profiles/me/monetizations", 200, body)));
+        ASSERT_TRUE(run()) << body;
+        EXPECT_EQ(std::vector<long>{4}, pendingGems()) << body;
+        EXPECT_DOUBLE_EQ(38, confirmedGems()) << body;
+    }
     ASSERT_TRUE(run());
     EXPECT_TRUE(pendingGems().empty());
-    EXPECT_DOUBLE_EQ(38, confirmedGems());
+    EXPECT_DOUBLE_EQ(42, confirmedGems());
 }
 
 TEST_F(SynchronizerTest, FailedGemReportEndsWithAnErrorKeepsTheTransactionsAndSkipsTheFiles) {
@@ -292,6 +299,34 @@ TEST_F(SynchronizerTest, FaultsInTheFileStepLoseNoLocalDataAndAreRetried) {
     ASSERT_TRUE(run());
     EXPECT_EQ("b2", comics.getComic(42).data);
     EXPECT_EQ(remoteDate("usercomic_42"), rowDate("usercomic_42"));
+}
+
+// A listing that reads but names an item's file without a date that reads says the file is there: the item
+// is neither deleted here as gone from the folder (with its edit not yet uploaded) nor uploaded over it.
+TEST_F(SynchronizerTest, AnItemListedWithADateThatDoesNotReadIsLeftAloneUntilAListingReads) {
+    saveComic(51, "a1");
+    saveComic(52, "b1");
+    ASSERT_TRUE(run());
+    saveComic(51, "a2");
+    saveComic(53, "c1");  // never synchronised
+    const std::string listing = "/es/api/appsettings/" + key;
+    const long date52 = remoteDate("usercomic_52");
+    for (const std::string& entry51 : {"[\"usercomic_51\", \"x\"]", "[\"usercomic_51\"]",
+                                       "[\"usercomic_51\", \"99999999999999999999\", 1]"}) {
+        const std::string body =
+            "[" + entry51 + ", [\"usercomic_52\", " + std::to_string(date52) + "], [\"usercomic_53\", null]]";
+        ASSERT_TRUE(server.fault(fault("GET", listing, 200, body)));
+        ASSERT_TRUE(run()) << body;
+        EXPECT_EQ("a2", comics.getComic(51).data) << body;
+        EXPECT_EQ("b1", comics.getComic(52).data) << body;
+        EXPECT_EQ("c1", comics.getComic(53).data) << body;
+        EXPECT_EQ("a1", remoteText("usercomic_51")) << body;
+        EXPECT_EQ(-1, remoteDate("usercomic_53")) << body;
+    }
+    ASSERT_TRUE(run());
+    EXPECT_EQ("a2", remoteText("usercomic_51"));
+    EXPECT_EQ("c1", remoteText("usercomic_53"));
+    EXPECT_EQ(remoteDate("usercomic_51"), rowDate("usercomic_51"));
 }
 
 TEST_F(SynchronizerTest, EditSavedWhileItsUploadIsOnTheWayIsUploadedByTheNextRun) {

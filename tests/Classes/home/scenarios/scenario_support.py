@@ -2,6 +2,7 @@
 
 import json
 import os
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -21,6 +22,21 @@ LOADED = "wait 12\n"  # the loading screen has risen away and the world takes to
 sys.path.insert(0, os.path.join(os.environ["TARVELO_SOURCE_DIR"], "tests", "support"))
 from standin_process import StandIn  # noqa: E402
 from scene_dump import nodes_of, nodes_of_name, texts  # noqa: E402
+
+
+def edit_note_here(user_database, created, text):
+    """What the notes screen does on saving a note: the text, and the item marked as changed."""
+    with sqlite3.connect(user_database) as db:
+        db.execute("UPDATE user_notes SET data = ? WHERE created = ?", (text, created))
+        db.execute("UPDATE synchronization_info SET syncDate = syncDate + 1 WHERE syncName = ?",
+                   ("usernote_%d" % created,))
+
+
+def delete_note_here(user_database, created):
+    """What the notes screen does on deleting a note: gone here, marked for deletion."""
+    with sqlite3.connect(user_database) as db:
+        db.execute("DELETE FROM user_notes WHERE created = ?", (created,))
+        db.execute("UPDATE synchronization_info SET deleteFlag = 1 WHERE syncName = ?", ("usernote_%d" % created,))
 
 
 class ScenarioCase(unittest.TestCase):

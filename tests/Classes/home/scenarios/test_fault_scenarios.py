@@ -8,10 +8,11 @@ import signal
 import sqlite3
 import subprocess
 import time
+import urllib.parse
 import urllib.request
 import unittest
 
-from scenario_support import LOADED, RUNNER, ScenarioCase, texts
+from scenario_support import LOADED, RUNNER, ScenarioCase, delete_note_here, edit_note_here, texts
 
 LOGIN_ERROR = "Oops, hubo un error. Intenta nuevamente."
 
@@ -93,9 +94,14 @@ class SyncKillTest(ScenarioCase):
             self.assertEqual(db.execute("pragma integrity_check").fetchone()[0], "ok")
             return db.execute("SELECT created, data FROM %s ORDER BY created" % table).fetchall()
 
-    def kill_while(self, path):
-        """Starts the runner (it logs ana in by itself), stalls the request to `path`, and kills it there."""
-        self.control("fault", {"path": path, "stall": True, "times": -1})
+    def kill_while(self, path, method=None, held=0):
+        """Starts the runner (it logs ana in by itself), stalls the request to `path`, and kills it there.
+        With `held` the request is held that many seconds instead and then served as usual: the service
+        does its part after the runner is gone."""
+        fault = {"delay": held, "pass": True} if held else {"stall": True, "times": -1}
+        # The log starts empty, so that only this run's request to `path` counts as met.
+        self.control("reset")
+        self.control("fault", dict(fault, path=path, method=method))
         script = os.path.join(self.folder, "kill.scn")
         with open(script, "w", encoding="utf-8") as f:
             f.write(LOADED + "settle 60\n")
@@ -105,7 +111,8 @@ class SyncKillTest(ScenarioCase):
         try:
             deadline = time.time() + 60
             while time.time() < deadline and not any(
-                    r["path"].split("?")[0].startswith(path.rstrip("*")) for r in self.standin.requests()):
+                    r["path"].split("?")[0].startswith(path.rstrip("*")) and method in (None, r["method"])
+                    for r in self.standin.requests()):
                 time.sleep(0.1)
             self.assertIsNone(runner.poll(), "the runner ended before the request")
             runner.send_signal(signal.SIGKILL)
@@ -114,7 +121,25 @@ class SyncKillTest(ScenarioCase):
             if runner.poll() is None:
                 runner.kill()
                 runner.wait(10)
+        # A reset would release a held request without serving it.
+        time.sleep(held + 0.5 if held else 0)
         self.control("reset")
+
+    def sync_rows(self):
+        with sqlite3.connect(os.path.join(self.folder, "data", "ana_data")) as db:
+            return sorted(db.execute("SELECT syncName, syncDate, deleteFlag FROM synchronization_info"))
+
+    def cloud_files(self):
+        with self.service_db() as db:
+            return sorted(db.execute("SELECT name, last_update FROM cloud_files WHERE cloud_key = ?",
+                                     (self.cloud_key(),)))
+
+    def cloud_text(self, name):
+        """The file's text as the app stored it (uploads are percent-encoded), None without the file."""
+        with self.service_db() as db:
+            row = db.execute("SELECT data FROM cloud_files WHERE cloud_key = ? AND name = ?",
+                             (self.cloud_key(), name)).fetchone()
+        return None if row is None else urllib.parse.unquote(bytes(row[0]).decode())
 
     def sync_again(self):
         self.run_scenario("again", LOADED + "settle 30\nwait 2\nsettle 30\nwait 1\ndump again.json\n")
@@ -143,6 +168,40 @@ class SyncKillTest(ScenarioCase):
                     names = sorted(r[0] for r in db.execute("SELECT name FROM cloud_files WHERE cloud_key = ?",
                                                             (key,)))
                 self.assertEqual(names, sorted([self.NOTE, self.COMIC]))
+
+    def test_a_kill_during_an_upload_or_a_delete_loses_duplicates_and_brings_back_nothing(self):
+        self.change_in_cloud(self.NOTE, b"nota uno")
+        self.run_scenario("login", self.login_script("pw1"))
+        key = self.cloud_key()
+        note = int(self.NOTE.split("_")[1])
+        # Either the request never reached the service, or the service did its part and the runner died
+        # before the answer came.
+        steps = [("upload, never arrived", 0), ("upload, done unanswered", 2),
+                 ("delete, never arrived", 0), ("delete, done unanswered", 2)]
+        text = "nota uno"
+        for number, (step, held) in enumerate(steps, start=2):
+            with self.subTest(step):
+                if step.startswith("upload"):
+                    text = "nota %d" % number
+                    edit_note_here(os.path.join(self.folder, "data", "ana_data"), note, text)
+                    self.kill_while("/es/api/appsettings/%s/%s" % (key, self.NOTE), "PUT", held)
+                    self.assertEqual(self.cloud_text(self.NOTE) == text, bool(held))
+                else:
+                    # A note from another device, taken in by a clean run, then deleted here.
+                    doomed = 1425760000 + number
+                    self.change_in_cloud("usernote_%d" % doomed, b"para borrar")
+                    self.sync_again()
+                    self.assertIn((doomed, "para borrar"), self.local_rows("user_notes"))
+                    delete_note_here(os.path.join(self.folder, "data", "ana_data"), doomed)
+                    self.kill_while("/es/api/appsettings/%s/usernote_%d" % (key, doomed), "DELETE", held)
+                    self.assertEqual(self.cloud_text("usernote_%d" % doomed) is None, bool(held))
+                self.sync_again()
+                self.sync_again()
+                self.assertEqual(self.local_rows("user_notes"), [(note, text)])
+                cloud = self.cloud_files()
+                self.assertEqual([name for name, _ in cloud], [self.NOTE])
+                self.assertEqual(self.sync_rows(), [(name, date, 0) for name, date in cloud])
+                self.assertEqual(self.cloud_text(self.NOTE), text)
 
 
 if __name__ == "__main__":

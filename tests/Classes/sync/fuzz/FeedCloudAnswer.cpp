@@ -1,5 +1,6 @@
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "sync/CloudFolder.h"
@@ -9,7 +10,8 @@ void feedCloudAnswer(const uint8_t* data, size_t size) {
     const std::vector<char> body(reinterpret_cast<const char*>(data),
                                  reinterpret_cast<const char*>(data) + size);
     std::vector<CloudFolder::FileInfo> files;
-    CloudFolder::parseListing(body, files);
+    std::vector<std::string> unreadable;
+    CloudFolder::parseListing(body, files, &unreadable);
     CloudFolder::FileInfo stored;
     CloudFolder::parseStoredFile(body, stored);
 }
