@@ -1,8 +1,10 @@
 #include "engine/CompositeMotions.h"
 
 #include "engine/Log.h"
+#include "engine/MotionProgram.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace eng {
 
@@ -35,6 +37,11 @@ std::vector<Motion*> clones(const std::vector<Motion*>& parts) {
         out.push_back(m->clone());
     }
     return out;
+}
+
+template <class T>
+bool exactly(const T* m) {
+    return typeid(*m) == typeid(T);
 }
 
 }  // namespace
@@ -84,6 +91,23 @@ void Chain::end() {
 
 Motion* Chain::clone() const {
     return make<Chain>(clones(parts_));
+}
+
+bool Chain::compile(MotionProgram& program) const {
+    if (!exactly(this)) {
+        return false;
+    }
+    program.markChain();
+    for (Motion* m : parts_) {
+        // Nothing after a part that never ends runs.
+        if (program.sealed()) {
+            break;
+        }
+        if (!m->compile(program)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Motion* Chain::reversed() const {
@@ -305,6 +329,18 @@ Motion* Forever::clone() const {
     return make<Forever>(inner_->clone());
 }
 
+bool Forever::compile(MotionProgram& program) const {
+    if (!exactly(this)) {
+        return false;
+    }
+    program.beginRepeat();
+    if (!inner_->compile(program)) {
+        return false;
+    }
+    program.seal();
+    return true;
+}
+
 Motion* Forever::reversed() const {
     Motion* r = inner_->reversed();
     return r ? make<Forever>(r) : nullptr;
@@ -402,6 +438,25 @@ void EasedMotion::end() {
 Motion* EasedMotion::clone() const {
     auto* c = static_cast<TimedMotion*>(inner_->clone());
     return make<EasedMotion>(c, curve_, param_, mirrored_);
+}
+
+bool EasedMotion::compile(MotionProgram& program) const {
+    if (!exactly(this) || program.sealed()) {
+        return false;
+    }
+    const size_t at = program.size();
+    if (!inner_->compile(program) || program.size() != at + 1) {
+        return false;
+    }
+    MotionProgram::Step& s = program.at(at);
+    if (!MotionProgram::isTimed(s.kind) || s.eased) {
+        return false;
+    }
+    s.eased = true;
+    s.curve = curve_;
+    s.param = param_;
+    s.mirrored = mirrored_;
+    return true;
 }
 
 Motion* EasedMotion::reversed() const {

@@ -2,6 +2,7 @@
 
 #include "engine/GraphNode.h"
 #include "engine/Motion.h"
+#include "engine/MotionProgram.h"
 
 #include <algorithm>
 
@@ -10,11 +11,17 @@ namespace eng {
 struct MotionRunner::Slot {
     Motion* motion = nullptr;  // retained; nullptr once removed
     unsigned long long addedFrame = 0;
+    // False when the object steps itself (program is then empty).
+    bool records = false;
+    MotionProgram program;
 };
 
 struct MotionRunner::Track {
     GraphNode* target = nullptr;
+    // Never grows while update steps it, so a running program stays where it is: motions added during an
+    // update wait in `incoming` and join at its end (they first step on the next frame anyway).
     std::vector<Slot> slots;
+    std::vector<Slot> incoming;
     size_t live = 0;
     bool paused = false;
     bool dead = false;
@@ -59,6 +66,18 @@ MotionRunner::Track* MotionRunner::find(const GraphNode* target) const {
     return it == byTarget_.end() ? nullptr : it->second;
 }
 
+template <class Pred>
+MotionRunner::Slot* MotionRunner::findSlot(Track* t, Pred pred) const {
+    for (std::vector<Slot>* list : {&t->slots, &t->incoming}) {
+        for (Slot& s : *list) {
+            if (s.motion && pred(s)) {
+                return &s;
+            }
+        }
+    }
+    return nullptr;
+}
+
 void MotionRunner::add(Motion* motion, GraphNode* target, bool paused) {
     if (!motion || !target) {
         return;
@@ -77,15 +96,24 @@ void MotionRunner::add(Motion* motion, GraphNode* target, bool paused) {
     t->target = target;
     motion->retain();
     // Running one motion object twice would step it twice per frame; restart it instead.
-    for (Slot& s : t->slots) {
-        if (s.motion == motion) {
-            dropSlot(s);
-            --t->live;
-        }
+    while (Slot* s = findSlot(t, [motion](const Slot& x) { return x.motion == motion; })) {
+        dropSlot(*s);
+        --t->live;
     }
-    t->slots.push_back(Slot{motion, frame_});
+    std::vector<Slot>& into = updating_ ? t->incoming : t->slots;
+    into.emplace_back();
+    Slot& s = into.back();
+    s.motion = motion;
+    s.addedFrame = frame_;
     ++t->live;
-    motion->begin(target);
+    if (motion->compile(s.program)) {
+        s.records = true;
+        motion->attach(target);
+        s.program.begin(target);
+    } else {
+        s.program = MotionProgram();
+        motion->begin(target);
+    }
 }
 
 void MotionRunner::dropSlot(Slot& s) {
@@ -94,7 +122,13 @@ void MotionRunner::dropSlot(Slot& s) {
         return;
     }
     s.motion = nullptr;
-    m->halt();
+    if (s.records) {
+        // The program stays in its slot (a step of it may be running) until the slot is swept.
+        s.program.halt();
+        m->markHalted();
+    } else {
+        m->halt();
+    }
     graveyard_.push_back(m);
 }
 
@@ -108,6 +142,7 @@ void MotionRunner::dropIfEmpty(Track* t) {
     }
     t->dead = true;
     t->slots.clear();
+    t->incoming.clear();
     ++deadTracks_;
 }
 
@@ -126,11 +161,9 @@ void MotionRunner::remove(Motion* motion) {
     if (!t) {
         return;
     }
-    for (Slot& s : t->slots) {
-        if (s.motion == motion) {
-            dropSlot(s);
-            --t->live;
-        }
+    while (Slot* s = findSlot(t, [motion](const Slot& x) { return x.motion == motion; })) {
+        dropSlot(*s);
+        --t->live;
     }
     dropIfEmpty(t);
 }
@@ -141,12 +174,9 @@ void MotionRunner::removeByTag(GraphNode* target, int tag) {
     if (!t) {
         return;
     }
-    for (Slot& s : t->slots) {
-        if (s.motion && s.motion->tag() == tag) {
-            dropSlot(s);
-            --t->live;
-            break;
-        }
+    if (Slot* s = findSlot(t, [tag](const Slot& x) { return x.motion->tag() == tag; })) {
+        dropSlot(*s);
+        --t->live;
     }
     dropIfEmpty(t);
 }
@@ -157,10 +187,13 @@ void MotionRunner::removeAll(GraphNode* target) {
     if (!t) {
         return;
     }
-    for (size_t i = 0; i < t->slots.size(); ++i) {
-        if (t->slots[i].motion) {
-            dropSlot(t->slots[i]);
-            --t->live;
+    // Dropping a motion never adds to this track, but it may stop others: index, and look again.
+    for (std::vector<Slot>* list : {&t->slots, &t->incoming}) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            if ((*list)[i].motion) {
+                dropSlot((*list)[i]);
+                --t->live;
+            }
         }
     }
     dropIfEmpty(t);
@@ -171,12 +204,8 @@ Motion* MotionRunner::byTag(const GraphNode* target, int tag) const {
     if (!t) {
         return nullptr;
     }
-    for (const Slot& s : t->slots) {
-        if (s.motion && s.motion->tag() == tag) {
-            return s.motion;
-        }
-    }
-    return nullptr;
+    Slot* s = findSlot(t, [tag](const Slot& x) { return x.motion->tag() == tag; });
+    return s ? s->motion : nullptr;
 }
 
 size_t MotionRunner::count(const GraphNode* target) const {
@@ -207,36 +236,62 @@ void MotionRunner::update(float dt) {
         if (t->dead || t->paused || t->live == 0) {
             continue;
         }
-        // The node may lose its last other reference inside a motion (remove-self, a call that drops it);
-        // hold it until its motions have stepped.
+        // The node may lose its last other reference inside a motion that runs program code (remove-self,
+        // a call that drops it): hold it from the first such motion until its motions have stepped. The
+        // other records only write the node's values.
         GraphNode* target = t->target;
-        target->retain();
-        for (size_t i = 0; i < t->slots.size(); ++i) {
+        bool held = false;
+        Slot* slots = t->slots.data();
+        const size_t n = t->slots.size();
+        for (size_t i = 0; i < n; ++i) {
             if (t->paused) {
                 break;
             }
-            Motion* m = t->slots[i].motion;
-            if (!m || t->slots[i].addedFrame >= thisFrame) {
+            Slot& s = slots[i];
+            Motion* m = s.motion;
+            if (!m || s.addedFrame >= thisFrame) {
                 continue;
             }
-            m->step(dt);
-            if (m->done() && t->slots[i].motion == m) {
-                dropSlot(t->slots[i]);
+            if (!held && (!s.records || s.program.runsCode())) {
+                target->retain();
+                held = true;
+            }
+            bool finished = false;
+            if (s.records) {
+                float leftover = 0.f;
+                finished = s.program.step(dt, leftover);
+                if (finished && s.motion == m) {
+                    m->finish(leftover);
+                }
+            } else {
+                m->step(dt);
+                finished = m->done();
+            }
+            if (finished && s.motion == m) {
+                dropSlot(s);
                 --t->live;
             }
         }
-        target->release();
+        if (held) {
+            target->release();
+        }
     }
     updating_ = false;
-    // Sweep emptied slots and tracks, then let go of the motions stopped during the steps.
+    // Sweep emptied slots, let motions added during the steps join, drop emptied tracks; the motions
+    // stopped during the steps are let go of after this.
+    auto gone = [](const Slot& s) { return !s.motion; };
     for (auto& t : tracks_) {
         if (t->dead) {
             continue;
         }
-        if (t->live < t->slots.size()) {
-            t->slots.erase(
-                std::remove_if(t->slots.begin(), t->slots.end(), [](const Slot& s) { return !s.motion; }),
-                t->slots.end());
+        if (t->live < t->slots.size() + t->incoming.size()) {
+            t->slots.erase(std::remove_if(t->slots.begin(), t->slots.end(), gone), t->slots.end());
+            t->incoming.erase(std::remove_if(t->incoming.begin(), t->incoming.end(), gone),
+                              t->incoming.end());
+        }
+        if (!t->incoming.empty()) {
+            std::move(t->incoming.begin(), t->incoming.end(), std::back_inserter(t->slots));
+            t->incoming.clear();
         }
         if (t->live == 0) {
             dropIfEmpty(t.get());
@@ -247,10 +302,11 @@ void MotionRunner::update(float dt) {
 void MotionRunner::clear() {
     Batch batch(*this);
     updating_ = true;
-    for (auto& t : tracks_) {
-        for (Slot& s : t->slots) {
-            if (s.motion) {
-                dropSlot(s);
+    for (size_t ti = 0; ti < tracks_.size(); ++ti) {
+        Track* t = tracks_[ti].get();
+        for (std::vector<Slot>* list : {&t->slots, &t->incoming}) {
+            for (size_t i = 0; i < list->size(); ++i) {
+                dropSlot((*list)[i]);
             }
         }
         t->live = 0;

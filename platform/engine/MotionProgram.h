@@ -1,0 +1,123 @@
+#pragma once
+
+#include "engine/Easing.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace eng {
+
+class CallMotion;
+class GraphNode;
+
+// A built-in motion flattened into plain records, stepped in one loop without virtual calls other than the
+// node's setters. The motion objects stay how motions are built and named (tags, identity, done()); the
+// runner asks them to append their steps here and then steps the records instead of the objects.
+//
+// A chain becomes its parts in order; a forever marks where the repeated part begins (anything after it
+// never runs, so it is not recorded); an eased timed motion becomes one record with its curve. Each step
+// behaves exactly like the object it came from: same begin-time reads, same time left over flowing into the
+// next part, a forever restarting a part that takes no time once a frame.
+//
+// A program of up to kInline steps keeps them inside itself, so the runner's records of a node's motions lie
+// in one block; longer ones keep the rest in one allocation.
+class MotionProgram {
+public:
+    static constexpr size_t kInline = 2;
+
+    MotionProgram() = default;
+    MotionProgram(MotionProgram&& o) noexcept;
+    MotionProgram& operator=(MotionProgram&& o) noexcept;
+    MotionProgram(const MotionProgram&) = delete;
+    MotionProgram& operator=(const MotionProgram&) = delete;
+
+    enum class Kind : uint8_t {
+        // timed
+        MoveTo,
+        MoveBy,
+        ScaleTo,
+        ScaleBy,
+        TurnTo,
+        TurnBy,
+        FadeTo,
+        TintTo,
+        Wait,
+        Blink,
+        // instant
+        Show,
+        Hide,
+        Place,
+        Call,
+        Detach,
+    };
+
+    // One record: parameters fixed when built (`arg`), values read at begin and progress (`from`).
+    struct Step {
+        Kind kind = Kind::Wait;
+        Curve curve = Curve::Linear;
+        bool eased = false;
+        bool mirrored = false;
+        float param = -1.f;
+        float duration = 0.f;
+        double elapsed = 0.0;
+        float arg[3] = {0.f, 0.f, 0.f};
+        union {
+            float from[4] = {0.f, 0.f, 0.f, 0.f};
+            const CallMotion* call;
+        };
+    };
+
+    static Step timed(Kind kind, float seconds);
+    static Step instant(Kind kind);
+    static bool isTimed(Kind kind) { return kind < Kind::Show; }
+
+    // --- building (from the motions' compile()) ---------------------------------------------------
+    // Appends a step; ignored once sealed (after a forever, nothing else runs).
+    void add(const Step& step);
+    // A forever starts here: reaching the end goes back to this step.
+    void beginRepeat();
+    void seal() { sealed_ = true; }
+    // Set by a chain: a finished chain leaves its last step as it is when the motion is dropped.
+    void markChain() { chain_ = true; }
+    bool sealed() const { return sealed_; }
+    size_t size() const { return size_; }
+    Step& at(size_t i) { return data()[i]; }
+    // True when a step runs program code (a call, a detach) that may release the node.
+    bool runsCode() const { return runsCode_; }
+
+    // --- running (from the runner) ----------------------------------------------------------------
+    // Begins the first step on `target` (not retained; the runner keeps it alive while stepping).
+    void begin(GraphNode* target);
+    // Advances by dt. Returns true on the step that finishes, with the unused time in `leftover`. A step
+    // that runs program code (a call, a detach, a setter) may halt this program: it then stops at once.
+    bool step(float dt, float& leftover);
+    // Stops where it is, undoing what the stopped step would undo (a blink restores the visibility it
+    // started with). Later steps do nothing.
+    void halt();
+    bool halted() const { return halted_; }
+
+private:
+    void beginStep(Step& s);
+    void apply(Step& s, float t);
+    void act(const Step& s);
+    Step* data() { return size_ <= kInline ? inline_ : more_.get(); }
+
+    Step inline_[kInline];
+    std::unique_ptr<Step[]> more_;
+    GraphNode* target_ = nullptr;
+    uint32_t size_ = 0;
+    uint32_t capacity_ = 0;
+    uint32_t phase_ = 0;
+    // Index of the first repeated step, or -1 when the motion ends.
+    int32_t repeat_ = -1;
+    // Time available at the start of the repeat's current round in this frame.
+    float repeatBefore_ = 0.f;
+    bool sealed_ = false;
+    bool chain_ = false;
+    bool runsCode_ = false;
+    bool halted_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace eng
