@@ -453,7 +453,7 @@ bool EasedMotion::compile(MotionProgram& program) const {
         return false;
     }
     s.eased = true;
-    s.curve = curve_;
+    s.curve = static_cast<uint8_t>(curve_);
     s.param = param_;
     s.mirrored = mirrored_;
     return true;

@@ -8,20 +8,6 @@
 
 namespace eng {
 
-namespace {
-// The same tolerance as TimedMotion: a duration reached "a hair short" by summed float frame times counts.
-constexpr double kTimeEps = 1e-5;
-
-// Exact at t = 1 so that a value read back after the motion equals the one asked for.
-float lerp(float a, float b, float t) {
-    return t == 1.f ? b : a + (b - a) * t;
-}
-uint8_t lerp8(float a, float b, float t) {
-    float v = lerp(a, b, t);
-    return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
-}
-}  // namespace
-
 MotionProgram::Step MotionProgram::timed(Kind kind, float seconds) {
     Step s;
     s.kind = kind;
@@ -159,63 +145,6 @@ void MotionProgram::beginStep(Step& s) {
     }
 }
 
-inline void MotionProgram::apply(Step& s, float t) {
-    if (s.eased) {
-        const float e = s.mirrored ? 1.f - ease(s.curve, 1.f - t, s.param) : ease(s.curve, t, s.param);
-        t = t >= 1.f ? 1.f : e;
-    }
-    GraphNode* n = target_;
-    switch (s.kind) {
-        case Kind::MoveTo:
-            n->setPosition(P2(lerp(s.from[0], s.arg[0], t), lerp(s.from[1], s.arg[1], t)));
-            break;
-        case Kind::MoveBy: {
-            const P2 share = P2(s.arg[0], s.arg[1]) * t;
-            const P2 applied(s.from[0], s.from[1]);
-            n->setPosition(n->position() + (share - applied));
-            s.from[0] = share.x;
-            s.from[1] = share.y;
-            break;
-        }
-        case Kind::ScaleTo:
-        case Kind::ScaleBy:
-            n->setScaleX(lerp(s.from[0], s.from[2], t));
-            n->setScaleY(lerp(s.from[1], s.from[3], t));
-            break;
-        case Kind::TurnTo:
-            n->setRotation(lerp(s.from[0], s.from[1], t));
-            break;
-        case Kind::TurnBy:
-            n->setRotation(s.from[0] + s.arg[0] * t);
-            break;
-        case Kind::FadeTo:
-            n->setOpacity(lerp8(s.from[0], s.arg[0], t));
-            break;
-        case Kind::TintTo:
-            n->setColor(RGB8(lerp8(s.from[0], s.arg[0], t), lerp8(s.from[1], s.arg[1], t),
-                             lerp8(s.from[2], s.arg[2], t)));
-            break;
-        case Kind::Blink: {
-            const bool original = s.from[0] != 0.f;
-            if (t >= 1.f) {
-                n->setVisible(original);
-                break;
-            }
-            const float slice = 1.f / s.arg[0];
-            const float m = std::fmod(t, slice);
-            n->setVisible(m > slice / 2.f);
-            break;
-        }
-        case Kind::Wait:
-        case Kind::Show:
-        case Kind::Hide:
-        case Kind::Place:
-        case Kind::Call:
-        case Kind::Detach:
-            break;
-    }
-}
-
 void MotionProgram::act(const Step& s) {
     GraphNode* n = target_;
     switch (s.kind) {
@@ -239,7 +168,7 @@ void MotionProgram::act(const Step& s) {
     }
 }
 
-bool MotionProgram::step(float dt, float& leftover) {
+bool MotionProgram::stepOn(float dt, float& leftover) {
     if (halted_ || finished_) {
         return false;
     }

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "engine/Easing.h"
+#include "engine/GraphNode.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +13,6 @@
 namespace eng {
 
 class CallMotion;
-class GraphNode;
 
 // A built-in motion flattened into plain records, stepped in one loop without virtual calls other than the
 // node's setters. The motion objects stay how motions are built and named (tags, identity, done()); the
@@ -54,14 +57,14 @@ public:
 
     // One record: parameters fixed when built (`arg`), values read at begin and progress (`from`).
     struct Step {
+        double elapsed = 0.0;
+        float duration = 0.f;
+        float param = -1.f;
+        float arg[3] = {0.f, 0.f, 0.f};
         Kind kind = Kind::Wait;
-        Curve curve = Curve::Linear;
+        uint8_t curve = 0;  // a Curve
         bool eased = false;
         bool mirrored = false;
-        float param = -1.f;
-        float duration = 0.f;
-        double elapsed = 0.0;
-        float arg[3] = {0.f, 0.f, 0.f};
         union {
             float from[4] = {0.f, 0.f, 0.f, 0.f};
             const CallMotion* call;
@@ -91,13 +94,38 @@ public:
     void begin(GraphNode* target);
     // Advances by dt. Returns true on the step that finishes, with the unused time in `leftover`. A step
     // that runs program code (a call, a detach, a setter) may halt this program: it then stops at once.
-    bool step(float dt, float& leftover);
+    // The common case, a timed step that goes on, is stepped here; the rest in stepOn().
+    bool step(float dt, float& leftover) {
+        if (!halted_ && !finished_ && phase_ < size_) {
+            Step& s = data()[phase_];
+            if (isTimed(s.kind)) {
+                const double elapsed = s.elapsed + dt;
+                if (elapsed + kTimeEps < s.duration) {
+                    s.elapsed = elapsed;
+                    apply(s, static_cast<float>(elapsed / s.duration));
+                    return false;
+                }
+            }
+        }
+        return stepOn(dt, leftover);
+    }
     // Stops where it is, undoing what the stopped step would undo (a blink restores the visibility it
     // started with). Later steps do nothing.
     void halt();
     bool halted() const { return halted_; }
 
 private:
+    // Durations are reached by summing float frame times; "a hair short" counts as arrived, as for
+    // TimedMotion.
+    static constexpr double kTimeEps = 1e-5;
+
+    // Exact at t = 1 so that a value read back after the motion equals the one asked for.
+    static float lerp(float a, float b, float t) { return t == 1.f ? b : a + (b - a) * t; }
+    static uint8_t lerp8(float a, float b, float t) {
+        return static_cast<uint8_t>(std::clamp(std::lround(lerp(a, b, t)), 0L, 255L));
+    }
+
+    bool stepOn(float dt, float& leftover);
     void beginStep(Step& s);
     void apply(Step& s, float t);
     void act(const Step& s);
@@ -119,5 +147,63 @@ private:
     bool halted_ = false;
     bool finished_ = false;
 };
+
+inline void MotionProgram::apply(Step& s, float t) {
+    if (s.eased) {
+        const float e = s.mirrored ? 1.f - ease(static_cast<Curve>(s.curve), 1.f - t, s.param)
+                                   : ease(static_cast<Curve>(s.curve), t, s.param);
+        t = t >= 1.f ? 1.f : e;
+    }
+    GraphNode* n = target_;
+    switch (s.kind) {
+        case Kind::MoveTo:
+            n->setPosition(P2(lerp(s.from[0], s.arg[0], t), lerp(s.from[1], s.arg[1], t)));
+            break;
+        case Kind::MoveBy: {
+            const P2 share = P2(s.arg[0], s.arg[1]) * t;
+            const P2 applied(s.from[0], s.from[1]);
+            n->setPosition(n->position() + (share - applied));
+            s.from[0] = share.x;
+            s.from[1] = share.y;
+            break;
+        }
+        case Kind::ScaleTo:
+        case Kind::ScaleBy:
+            n->setScaleX(lerp(s.from[0], s.from[2], t));
+            n->setScaleY(lerp(s.from[1], s.from[3], t));
+            break;
+        case Kind::TurnTo:
+            n->setRotation(lerp(s.from[0], s.from[1], t));
+            break;
+        case Kind::TurnBy:
+            n->setRotation(s.from[0] + s.arg[0] * t);
+            break;
+        case Kind::FadeTo:
+            n->setOpacity(lerp8(s.from[0], s.arg[0], t));
+            break;
+        case Kind::TintTo:
+            n->setColor(RGB8(lerp8(s.from[0], s.arg[0], t), lerp8(s.from[1], s.arg[1], t),
+                             lerp8(s.from[2], s.arg[2], t)));
+            break;
+        case Kind::Blink: {
+            const bool original = s.from[0] != 0.f;
+            if (t >= 1.f) {
+                n->setVisible(original);
+                break;
+            }
+            const float slice = 1.f / s.arg[0];
+            const float m = std::fmod(t, slice);
+            n->setVisible(m > slice / 2.f);
+            break;
+        }
+        case Kind::Wait:
+        case Kind::Show:
+        case Kind::Hide:
+        case Kind::Place:
+        case Kind::Call:
+        case Kind::Detach:
+            break;
+    }
+}
 
 }  // namespace eng

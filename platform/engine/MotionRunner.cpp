@@ -25,6 +25,8 @@ struct MotionRunner::Track {
     size_t live = 0;
     bool paused = false;
     bool dead = false;
+    // Listed in touched_: a slot was dropped or added since the last update swept it.
+    bool touched = false;
 };
 
 // Every public operation runs inside a Batch. Releasing a motion can free a node (a call that captured it)
@@ -97,9 +99,9 @@ void MotionRunner::add(Motion* motion, GraphNode* target, bool paused) {
     motion->retain();
     // Running one motion object twice would step it twice per frame; restart it instead.
     while (Slot* s = findSlot(t, [motion](const Slot& x) { return x.motion == motion; })) {
-        dropSlot(*s);
-        --t->live;
+        dropFrom(t, *s);
     }
+    touch(t);
     std::vector<Slot>& into = updating_ ? t->incoming : t->slots;
     into.emplace_back();
     Slot& s = into.back();
@@ -114,6 +116,19 @@ void MotionRunner::add(Motion* motion, GraphNode* target, bool paused) {
         s.program = MotionProgram();
         motion->begin(target);
     }
+}
+
+void MotionRunner::touch(Track* t) {
+    if (!t->touched) {
+        t->touched = true;
+        touched_.push_back(t);
+    }
+}
+
+void MotionRunner::dropFrom(Track* t, Slot& s) {
+    dropSlot(s);
+    --t->live;
+    touch(t);
 }
 
 void MotionRunner::dropSlot(Slot& s) {
@@ -147,6 +162,8 @@ void MotionRunner::dropIfEmpty(Track* t) {
 }
 
 void MotionRunner::sweep() {
+    touched_.erase(std::remove_if(touched_.begin(), touched_.end(), [](const Track* t) { return t->dead; }),
+                   touched_.end());
     tracks_.erase(std::remove_if(tracks_.begin(), tracks_.end(), [](const auto& t) { return t->dead; }),
                   tracks_.end());
     deadTracks_ = 0;
@@ -162,8 +179,7 @@ void MotionRunner::remove(Motion* motion) {
         return;
     }
     while (Slot* s = findSlot(t, [motion](const Slot& x) { return x.motion == motion; })) {
-        dropSlot(*s);
-        --t->live;
+        dropFrom(t, *s);
     }
     dropIfEmpty(t);
 }
@@ -175,8 +191,7 @@ void MotionRunner::removeByTag(GraphNode* target, int tag) {
         return;
     }
     if (Slot* s = findSlot(t, [tag](const Slot& x) { return x.motion->tag() == tag; })) {
-        dropSlot(*s);
-        --t->live;
+        dropFrom(t, *s);
     }
     dropIfEmpty(t);
 }
@@ -191,8 +206,7 @@ void MotionRunner::removeAll(GraphNode* target) {
     for (std::vector<Slot>* list : {&t->slots, &t->incoming}) {
         for (size_t i = 0; i < list->size(); ++i) {
             if ((*list)[i].motion) {
-                dropSlot((*list)[i]);
-                --t->live;
+                dropFrom(t, (*list)[i]);
             }
         }
     }
@@ -232,6 +246,22 @@ void MotionRunner::update(float dt) {
     updating_ = true;
     // Tracks added while stepping are appended and wait for the next frame (their slots are new).
     for (size_t ti = 0; ti < tracks_.size(); ++ti) {
+        if (ti + 16 < tracks_.size()) {
+            const char* a = reinterpret_cast<const char*>(tracks_[ti + 16].get());
+            __builtin_prefetch(a);
+            __builtin_prefetch(a + 64);
+        }
+        if (ti + 8 < tracks_.size()) {
+            const Track* ahead = tracks_[ti + 8].get();
+            const char* a = reinterpret_cast<const char*>(ahead->target);
+            __builtin_prefetch(a);
+            __builtin_prefetch(a + 64);
+            const char* b = reinterpret_cast<const char*>(ahead->slots.data());
+            const size_t bytes = ahead->slots.size() * sizeof(Slot);
+            for (size_t o = 0; o < bytes; o += 64) {
+                __builtin_prefetch(b + o);
+            }
+        }
         Track* t = tracks_[ti].get();
         if (t->dead || t->paused || t->live == 0) {
             continue;
@@ -268,8 +298,7 @@ void MotionRunner::update(float dt) {
                 finished = m->done();
             }
             if (finished && s.motion == m) {
-                dropSlot(s);
-                --t->live;
+                dropFrom(t, s);
             }
         }
         if (held) {
@@ -277,25 +306,29 @@ void MotionRunner::update(float dt) {
         }
     }
     updating_ = false;
-    // Sweep emptied slots, let motions added during the steps join, drop emptied tracks; the motions
-    // stopped during the steps are let go of after this.
+    // Sweep the emptied slots of the tracks that changed, let motions added during the steps join, drop
+    // emptied tracks; the motions stopped during the steps are let go of after this.
     auto gone = [](const Slot& s) { return !s.motion; };
-    for (auto& t : tracks_) {
+    std::vector<Track*> touched;
+    touched.swap(touched_);
+    for (Track* t : touched) {
+        t->touched = false;
         if (t->dead) {
             continue;
         }
-        if (t->live < t->slots.size() + t->incoming.size()) {
-            t->slots.erase(std::remove_if(t->slots.begin(), t->slots.end(), gone), t->slots.end());
-            t->incoming.erase(std::remove_if(t->incoming.begin(), t->incoming.end(), gone),
-                              t->incoming.end());
-        }
+        t->slots.erase(std::remove_if(t->slots.begin(), t->slots.end(), gone), t->slots.end());
+        t->incoming.erase(std::remove_if(t->incoming.begin(), t->incoming.end(), gone), t->incoming.end());
         if (!t->incoming.empty()) {
             std::move(t->incoming.begin(), t->incoming.end(), std::back_inserter(t->slots));
             t->incoming.clear();
         }
         if (t->live == 0) {
-            dropIfEmpty(t.get());
+            dropIfEmpty(t);
         }
+    }
+    if (touched_.empty()) {
+        touched.clear();
+        touched_.swap(touched);  // keeps the capacity
     }
 }
 
@@ -311,6 +344,7 @@ void MotionRunner::clear() {
         }
         t->live = 0;
     }
+    touched_.clear();
     tracks_.clear();
     byTarget_.clear();
     deadTracks_ = 0;

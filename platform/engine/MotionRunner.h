@@ -43,6 +43,9 @@ private:
     template <class Pred>
     Slot* findSlot(Track* t, Pred pred) const;
     void dropSlot(Slot& s);
+    // Drops a live slot of `t` and notes `t` for the sweep at the end of the (next) update.
+    void dropFrom(Track* t, Slot& s);
+    void touch(Track* t);
     // Forgets a track without live motions (outside update; update sweeps at its end).
     void dropIfEmpty(Track* t);
     void sweep();
@@ -51,6 +54,7 @@ private:
     std::vector<std::unique_ptr<Track>> tracks_;
     // Motions stopped while update runs are released after it, never under a running step.
     std::vector<Motion*> graveyard_;
+    std::vector<Track*> touched_;
     bool updating_ = false;
     int depth_ = 0;
     size_t deadTracks_ = 0;
