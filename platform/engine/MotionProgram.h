@@ -131,21 +131,22 @@ private:
     void act(const Step& s);
     Step* data() { return size_ <= kInline ? inline_ : more_.get(); }
 
-    Step inline_[kInline];
-    std::unique_ptr<Step[]> more_;
+    // What each step reads first comes first, next to the inline steps.
     GraphNode* target_ = nullptr;
     uint32_t size_ = 0;
-    uint32_t capacity_ = 0;
     uint32_t phase_ = 0;
+    bool halted_ = false;
+    bool finished_ = false;
+    bool sealed_ = false;
+    bool chain_ = false;
+    bool runsCode_ = false;
     // Index of the first repeated step, or -1 when the motion ends.
     int32_t repeat_ = -1;
     // Time available at the start of the repeat's current round in this frame.
     float repeatBefore_ = 0.f;
-    bool sealed_ = false;
-    bool chain_ = false;
-    bool runsCode_ = false;
-    bool halted_ = false;
-    bool finished_ = false;
+    uint32_t capacity_ = 0;
+    Step inline_[kInline];
+    std::unique_ptr<Step[]> more_;
 };
 
 inline void MotionProgram::apply(Step& s, float t) {
