@@ -13,6 +13,8 @@ struct MotionRunner::Slot {
     unsigned long long addedFrame = 0;
     // False when the object steps itself (program is then empty).
     bool records = false;
+    // The step may run program code (an object's step, a call, a detach) that can release the node.
+    bool runsCode = true;
     MotionProgram program;
 };
 
@@ -110,6 +112,7 @@ void MotionRunner::add(Motion* motion, GraphNode* target, bool paused) {
     ++t->live;
     if (motion->compile(s.program)) {
         s.records = true;
+        s.runsCode = s.program.runsCode();
         motion->attach(target);
         s.program.begin(target);
     } else {
@@ -257,8 +260,8 @@ void MotionRunner::update(float dt) {
             __builtin_prefetch(a);
             __builtin_prefetch(a + 64);
             const char* b = reinterpret_cast<const char*>(ahead->slots.data());
-            const size_t bytes = ahead->slots.size() * sizeof(Slot);
-            for (size_t o = 0; o < bytes; o += 64) {
+            // The slots of a node with one or two motions.
+            for (size_t o = 0; o < 2 * sizeof(Slot); o += 64) {
                 __builtin_prefetch(b + o);
             }
         }
@@ -282,7 +285,7 @@ void MotionRunner::update(float dt) {
             if (!m || s.addedFrame >= thisFrame) {
                 continue;
             }
-            if (!held && (!s.records || s.program.runsCode())) {
+            if (s.runsCode && !held) {
                 target->retain();
                 held = true;
             }
