@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 namespace eng {
 
@@ -18,12 +17,6 @@ uint8_t lerp8(uint8_t a, uint8_t b, float t) {
     float v = lerp(static_cast<float>(a), static_cast<float>(b), t);
     return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
 }
-// A subclass may change what the motion does: only the classes themselves step as records.
-template <class T>
-bool exactly(const T* m) {
-    return typeid(*m) == typeid(T);
-}
-
 using RecordKind = MotionProgram::Kind;
 
 bool addTimed(const Motion* m, MotionProgram& p, RecordKind kind, float a0 = 0.f, float a1 = 0.f,
@@ -54,7 +47,7 @@ Motion* MoveTo::clone() const {
     return make<MoveTo>(duration_, to_);
 }
 bool MoveTo::compile(MotionProgram& program) const {
-    return exactly(this) && addTimed(this, program, RecordKind::MoveTo, to_.x, to_.y);
+    return MotionProgram::exactly(this) && addTimed(this, program, RecordKind::MoveTo, to_.x, to_.y);
 }
 
 bool MoveBy::init(float seconds, const P2& delta) {
@@ -74,7 +67,7 @@ Motion* MoveBy::clone() const {
     return make<MoveBy>(duration_, delta_);
 }
 bool MoveBy::compile(MotionProgram& program) const {
-    return exactly(this) && addTimed(this, program, RecordKind::MoveBy, delta_.x, delta_.y);
+    return MotionProgram::exactly(this) && addTimed(this, program, RecordKind::MoveBy, delta_.x, delta_.y);
 }
 Motion* MoveBy::reversed() const {
     return make<MoveBy>(duration_, -delta_);
@@ -100,7 +93,7 @@ Motion* ScaleTo::clone() const {
     return make<ScaleTo>(duration_, toX_, toY_);
 }
 bool ScaleTo::compile(MotionProgram& program) const {
-    return exactly(this) && addTimed(this, program, RecordKind::ScaleTo, toX_, toY_);
+    return MotionProgram::exactly(this) && addTimed(this, program, RecordKind::ScaleTo, toX_, toY_);
 }
 
 bool ScaleBy::init(float seconds, float fx, float fy) {
@@ -117,7 +110,7 @@ Motion* ScaleBy::clone() const {
     return make<ScaleBy>(duration_, fx_, fy_);
 }
 bool ScaleBy::compile(MotionProgram& program) const {
-    return exactly(this) && addTimed(this, program, RecordKind::ScaleBy, fx_, fy_);
+    return MotionProgram::exactly(this) && addTimed(this, program, RecordKind::ScaleBy, fx_, fy_);
 }
 Motion* ScaleBy::reversed() const {
     if (fx_ == 0.f || fy_ == 0.f) {
@@ -152,7 +145,7 @@ Motion* TurnTo::clone() const {
     return make<TurnTo>(duration_, to_);
 }
 bool TurnTo::compile(MotionProgram& program) const {
-    return exactly(this) && addTimed(this, program, RecordKind::TurnTo, to_);
+    return MotionProgram::exactly(this) && addTimed(this, program, RecordKind::TurnTo, to_);
 }
 
 bool TurnBy::init(float seconds, float degrees) {
@@ -170,7 +163,7 @@ Motion* TurnBy::clone() const {
     return make<TurnBy>(duration_, delta_);
 }
 bool TurnBy::compile(MotionProgram& program) const {
-    return exactly(this) && addTimed(this, program, RecordKind::TurnBy, delta_);
+    return MotionProgram::exactly(this) && addTimed(this, program, RecordKind::TurnBy, delta_);
 }
 Motion* TurnBy::reversed() const {
     return make<TurnBy>(duration_, -delta_);
@@ -194,7 +187,8 @@ Motion* FadeTo::clone() const {
     return make<FadeTo>(duration_, to_, kind_);
 }
 bool FadeTo::compile(MotionProgram& program) const {
-    return exactly(this) && addTimed(this, program, RecordKind::FadeTo, static_cast<float>(to_));
+    return MotionProgram::exactly(this) &&
+           addTimed(this, program, RecordKind::FadeTo, static_cast<float>(to_));
 }
 Motion* FadeTo::reversed() const {
     switch (kind_) {
@@ -225,8 +219,9 @@ Motion* TintTo::clone() const {
     return make<TintTo>(duration_, to_);
 }
 bool TintTo::compile(MotionProgram& program) const {
-    return exactly(this) && addTimed(this, program, RecordKind::TintTo, static_cast<float>(to_.r),
-                                     static_cast<float>(to_.g), static_cast<float>(to_.b));
+    return MotionProgram::exactly(this) &&
+           addTimed(this, program, RecordKind::TintTo, static_cast<float>(to_.r), static_cast<float>(to_.g),
+                    static_cast<float>(to_.b));
 }
 
 // --- Wait / Blink ---
@@ -235,7 +230,7 @@ Motion* Wait::clone() const {
     return make<Wait>(duration_);
 }
 bool Wait::compile(MotionProgram& program) const {
-    return exactly(this) && addTimed(this, program, RecordKind::Wait);
+    return MotionProgram::exactly(this) && addTimed(this, program, RecordKind::Wait);
 }
 
 bool Blink::init(float seconds, unsigned times) {
@@ -264,7 +259,8 @@ Motion* Blink::clone() const {
     return make<Blink>(duration_, times_);
 }
 bool Blink::compile(MotionProgram& program) const {
-    return exactly(this) && addTimed(this, program, RecordKind::Blink, static_cast<float>(times_));
+    return MotionProgram::exactly(this) &&
+           addTimed(this, program, RecordKind::Blink, static_cast<float>(times_));
 }
 
 }  // namespace eng

@@ -4,7 +4,6 @@
 #include "engine/MotionProgram.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 namespace eng {
 
@@ -37,11 +36,6 @@ std::vector<Motion*> clones(const std::vector<Motion*>& parts) {
         out.push_back(m->clone());
     }
     return out;
-}
-
-template <class T>
-bool exactly(const T* m) {
-    return typeid(*m) == typeid(T);
 }
 
 }  // namespace
@@ -94,7 +88,7 @@ Motion* Chain::clone() const {
 }
 
 bool Chain::compile(MotionProgram& program) const {
-    if (!exactly(this)) {
+    if (!MotionProgram::exactly(this)) {
         return false;
     }
     program.markChain();
@@ -330,7 +324,7 @@ Motion* Forever::clone() const {
 }
 
 bool Forever::compile(MotionProgram& program) const {
-    if (!exactly(this)) {
+    if (!MotionProgram::exactly(this)) {
         return false;
     }
     program.beginRepeat();
@@ -441,7 +435,7 @@ Motion* EasedMotion::clone() const {
 }
 
 bool EasedMotion::compile(MotionProgram& program) const {
-    if (!exactly(this) || program.sealed()) {
+    if (!MotionProgram::exactly(this) || program.sealed()) {
         return false;
     }
     const size_t at = program.size();

@@ -3,17 +3,10 @@
 #include "engine/GraphNode.h"
 #include "engine/MotionProgram.h"
 
-#include <typeinfo>
-
 namespace eng {
 
 namespace {
 using Kind = MotionProgram::Kind;
-
-template <class T>
-bool exactly(const T* m) {
-    return typeid(*m) == typeid(T);
-}
 
 bool addInstant(MotionProgram& p, Kind kind, float a0 = 0.f, float a1 = 0.f,
                 const CallMotion* call = nullptr) {
@@ -58,7 +51,7 @@ Motion* CallMotion::clone() const {
     return make<CallMotion>(object_, handler_);
 }
 bool CallMotion::compile(MotionProgram& program) const {
-    return exactly(this) && addInstant(program, Kind::Call, 0.f, 0.f, this);
+    return MotionProgram::exactly(this) && addInstant(program, Kind::Call, 0.f, 0.f, this);
 }
 
 bool DetachMotion::init(bool cleanup) {
@@ -74,7 +67,7 @@ Motion* DetachMotion::clone() const {
     return make<DetachMotion>(cleanup_);
 }
 bool DetachMotion::compile(MotionProgram& program) const {
-    return exactly(this) && addInstant(program, Kind::Detach, cleanup_ ? 1.f : 0.f);
+    return MotionProgram::exactly(this) && addInstant(program, Kind::Detach, cleanup_ ? 1.f : 0.f);
 }
 
 void ShowMotion::act() {
@@ -84,7 +77,7 @@ Motion* ShowMotion::clone() const {
     return make<ShowMotion>();
 }
 bool ShowMotion::compile(MotionProgram& program) const {
-    return exactly(this) && addInstant(program, Kind::Show);
+    return MotionProgram::exactly(this) && addInstant(program, Kind::Show);
 }
 Motion* ShowMotion::reversed() const {
     return make<HideMotion>();
@@ -97,7 +90,7 @@ Motion* HideMotion::clone() const {
     return make<HideMotion>();
 }
 bool HideMotion::compile(MotionProgram& program) const {
-    return exactly(this) && addInstant(program, Kind::Hide);
+    return MotionProgram::exactly(this) && addInstant(program, Kind::Hide);
 }
 Motion* HideMotion::reversed() const {
     return make<ShowMotion>();
@@ -114,7 +107,7 @@ Motion* PlaceMotion::clone() const {
     return make<PlaceMotion>(p_);
 }
 bool PlaceMotion::compile(MotionProgram& program) const {
-    return exactly(this) && addInstant(program, Kind::Place, p_.x, p_.y);
+    return MotionProgram::exactly(this) && addInstant(program, Kind::Place, p_.x, p_.y);
 }
 
 }  // namespace eng

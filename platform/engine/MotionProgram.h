@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 
 namespace eng {
 
@@ -71,6 +72,12 @@ public:
         };
     };
 
+    // Whether `m` is a T itself: a subclass may change what the motion does, so only the built-in classes
+    // step as records.
+    template <class T>
+    static bool exactly(const T* m) {
+        return typeid(*m) == typeid(T);
+    }
     static Step timed(Kind kind, float seconds);
     static Step instant(Kind kind);
     static bool isTimed(Kind kind) { return kind < Kind::Show; }
@@ -102,7 +109,12 @@ public:
                 const double elapsed = s.elapsed + dt;
                 if (elapsed + kTimeEps < s.duration) {
                     s.elapsed = elapsed;
-                    apply(s, static_cast<float>(elapsed / s.duration));
+                    // The most common record (relative moves, as in walks and idle sways) skips the dispatch.
+                    if (s.kind == Kind::MoveBy && !s.eased) {
+                        moveBy(s, static_cast<float>(elapsed / s.duration));
+                    } else {
+                        apply(s, static_cast<float>(elapsed / s.duration));
+                    }
                     return false;
                 }
             }
@@ -128,6 +140,14 @@ private:
     bool stepOn(float dt, float& leftover);
     void beginStep(Step& s);
     void apply(Step& s, float t);
+    // Adds this step's share of the delta to wherever the node is now.
+    void moveBy(Step& s, float t) {
+        const P2 share = P2(s.arg[0], s.arg[1]) * t;
+        const P2 applied(s.from[0], s.from[1]);
+        target_->setPosition(target_->position() + (share - applied));
+        s.from[0] = share.x;
+        s.from[1] = share.y;
+    }
     void act(const Step& s);
     Step* data() { return size_ <= kInline ? inline_ : more_.get(); }
 
@@ -160,14 +180,9 @@ inline void MotionProgram::apply(Step& s, float t) {
         case Kind::MoveTo:
             n->setPosition(P2(lerp(s.from[0], s.arg[0], t), lerp(s.from[1], s.arg[1], t)));
             break;
-        case Kind::MoveBy: {
-            const P2 share = P2(s.arg[0], s.arg[1]) * t;
-            const P2 applied(s.from[0], s.from[1]);
-            n->setPosition(n->position() + (share - applied));
-            s.from[0] = share.x;
-            s.from[1] = share.y;
+        case Kind::MoveBy:
+            moveBy(s, t);
             break;
-        }
         case Kind::ScaleTo:
         case Kind::ScaleBy:
             n->setScaleX(lerp(s.from[0], s.from[2], t));

@@ -249,6 +249,8 @@ void MotionRunner::update(float dt) {
     updating_ = true;
     // Tracks added while stepping are appended and wait for the next frame (their slots are new).
     for (size_t ti = 0; ti < tracks_.size(); ++ti) {
+        // Tracks, their slots and their nodes lie all over the heap: ask for those a few tracks ahead while
+        // this one steps.
         if (ti + 16 < tracks_.size()) {
             const char* a = reinterpret_cast<const char*>(tracks_[ti + 16].get());
             __builtin_prefetch(a);
@@ -260,10 +262,14 @@ void MotionRunner::update(float dt) {
             __builtin_prefetch(a);
             __builtin_prefetch(a + 64);
             const char* b = reinterpret_cast<const char*>(ahead->slots.data());
-            // The slots of a node with one or two motions.
-            for (size_t o = 0; o < 2 * sizeof(Slot); o += 64) {
-                __builtin_prefetch(b + o);
-            }
+            // The two slots a node usually has.
+            static_assert(2 * sizeof(Slot) <= 6 * 64, "two slots in six lines");
+            __builtin_prefetch(b);
+            __builtin_prefetch(b + 64);
+            __builtin_prefetch(b + 128);
+            __builtin_prefetch(b + 192);
+            __builtin_prefetch(b + 256);
+            __builtin_prefetch(b + 320);
         }
         Track* t = tracks_[ti].get();
         if (t->dead || t->paused || t->live == 0) {
