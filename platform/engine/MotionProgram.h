@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -88,7 +87,8 @@ public:
     // A forever starts here: reaching the end goes back to this step.
     void beginRepeat();
     void seal() { sealed_ = true; }
-    // Set by a chain: a finished chain leaves its last step as it is when the motion is dropped.
+    // Set by a chain: dropping a finished chain ends nothing more, while dropping a finished lone blink
+    // restores the visibility once more, as the objects do.
     void markChain() { chain_ = true; }
     bool sealed() const { return sealed_; }
     size_t size() const { return size_; }

@@ -359,3 +359,17 @@ TEST_F(MotionFixture, AFinishedMotionReportsDoneAndAStoppedOneDoesNot) {
     EXPECT_TRUE(node->visible());  // the stopped blink restored the visibility
     EXPECT_EQ(node->runningMotions(), 0u);
 }
+
+TEST_F(MotionFixture, ALongChainRunsEveryPartInTurn) {
+    std::vector<Motion*> parts;
+    for (int i = 0; i < 12; ++i) {
+        parts.push_back(tween::moveBy(0.05f, P2(1, 0)));  // three frames each
+    }
+    bool called = false;
+    parts.push_back(tween::call([&] { called = true; }));
+    node->run(tween::chain(parts));
+    loop.frames(18);
+    EXPECT_NEAR(node->positionX(), 6.f, 1e-4f);
+    EXPECT_EQ(framesUntil(called), 18);
+    EXPECT_NEAR(node->positionX(), 12.f, 1e-4f);
+}
