@@ -1,6 +1,7 @@
 #include "engine/BasicMotions.h"
 
 #include "engine/GraphNode.h"
+#include "engine/MotionProgram.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,17 @@ float lerp(float a, float b, float t) {
 uint8_t lerp8(uint8_t a, uint8_t b, float t) {
     float v = lerp(static_cast<float>(a), static_cast<float>(b), t);
     return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
+using RecordKind = MotionProgram::Kind;
+
+bool addTimed(const Motion* m, MotionProgram& p, RecordKind kind, float a0 = 0.f, float a1 = 0.f,
+              float a2 = 0.f) {
+    MotionProgram::Step s = MotionProgram::timed(kind, m->duration());
+    s.arg[0] = a0;
+    s.arg[1] = a1;
+    s.arg[2] = a2;
+    p.add(s);
+    return true;
 }
 }  // namespace
 
@@ -34,6 +46,9 @@ void MoveTo::at(float t) {
 Motion* MoveTo::clone() const {
     return make<MoveTo>(duration_, to_);
 }
+bool MoveTo::compile(MotionProgram& program) const {
+    return MotionProgram::exactly(this) && addTimed(this, program, RecordKind::MoveTo, to_.x, to_.y);
+}
 
 bool MoveBy::init(float seconds, const P2& delta) {
     delta_ = delta;
@@ -50,6 +65,9 @@ void MoveBy::at(float t) {
 }
 Motion* MoveBy::clone() const {
     return make<MoveBy>(duration_, delta_);
+}
+bool MoveBy::compile(MotionProgram& program) const {
+    return MotionProgram::exactly(this) && addTimed(this, program, RecordKind::MoveBy, delta_.x, delta_.y);
 }
 Motion* MoveBy::reversed() const {
     return make<MoveBy>(duration_, -delta_);
@@ -74,6 +92,9 @@ void ScaleTo::at(float t) {
 Motion* ScaleTo::clone() const {
     return make<ScaleTo>(duration_, toX_, toY_);
 }
+bool ScaleTo::compile(MotionProgram& program) const {
+    return MotionProgram::exactly(this) && addTimed(this, program, RecordKind::ScaleTo, toX_, toY_);
+}
 
 bool ScaleBy::init(float seconds, float fx, float fy) {
     fx_ = fx;
@@ -87,6 +108,9 @@ void ScaleBy::begin(GraphNode* target) {
 }
 Motion* ScaleBy::clone() const {
     return make<ScaleBy>(duration_, fx_, fy_);
+}
+bool ScaleBy::compile(MotionProgram& program) const {
+    return MotionProgram::exactly(this) && addTimed(this, program, RecordKind::ScaleBy, fx_, fy_);
 }
 Motion* ScaleBy::reversed() const {
     if (fx_ == 0.f || fy_ == 0.f) {
@@ -120,6 +144,9 @@ void TurnTo::at(float t) {
 Motion* TurnTo::clone() const {
     return make<TurnTo>(duration_, to_);
 }
+bool TurnTo::compile(MotionProgram& program) const {
+    return MotionProgram::exactly(this) && addTimed(this, program, RecordKind::TurnTo, to_);
+}
 
 bool TurnBy::init(float seconds, float degrees) {
     delta_ = degrees;
@@ -134,6 +161,9 @@ void TurnBy::at(float t) {
 }
 Motion* TurnBy::clone() const {
     return make<TurnBy>(duration_, delta_);
+}
+bool TurnBy::compile(MotionProgram& program) const {
+    return MotionProgram::exactly(this) && addTimed(this, program, RecordKind::TurnBy, delta_);
 }
 Motion* TurnBy::reversed() const {
     return make<TurnBy>(duration_, -delta_);
@@ -155,6 +185,10 @@ void FadeTo::at(float t) {
 }
 Motion* FadeTo::clone() const {
     return make<FadeTo>(duration_, to_, kind_);
+}
+bool FadeTo::compile(MotionProgram& program) const {
+    return MotionProgram::exactly(this) &&
+           addTimed(this, program, RecordKind::FadeTo, static_cast<float>(to_));
 }
 Motion* FadeTo::reversed() const {
     switch (kind_) {
@@ -184,11 +218,19 @@ void TintTo::at(float t) {
 Motion* TintTo::clone() const {
     return make<TintTo>(duration_, to_);
 }
+bool TintTo::compile(MotionProgram& program) const {
+    return MotionProgram::exactly(this) &&
+           addTimed(this, program, RecordKind::TintTo, static_cast<float>(to_.r), static_cast<float>(to_.g),
+                    static_cast<float>(to_.b));
+}
 
 // --- Wait / Blink ---
 
 Motion* Wait::clone() const {
     return make<Wait>(duration_);
+}
+bool Wait::compile(MotionProgram& program) const {
+    return MotionProgram::exactly(this) && addTimed(this, program, RecordKind::Wait);
 }
 
 bool Blink::init(float seconds, unsigned times) {
@@ -215,6 +257,10 @@ void Blink::end() {
 }
 Motion* Blink::clone() const {
     return make<Blink>(duration_, times_);
+}
+bool Blink::compile(MotionProgram& program) const {
+    return MotionProgram::exactly(this) &&
+           addTimed(this, program, RecordKind::Blink, static_cast<float>(times_));
 }
 
 }  // namespace eng

@@ -13,6 +13,7 @@ public:
     void begin(GraphNode* target) override;
     void at(float t) override;
     Motion* clone() const override;
+    bool compile(MotionProgram& program) const override;
 
 private:
     P2 from_, to_;
@@ -26,6 +27,7 @@ public:
     void begin(GraphNode* target) override;
     void at(float t) override;
     Motion* clone() const override;
+    bool compile(MotionProgram& program) const override;
     Motion* reversed() const override;
 
 private:
@@ -39,6 +41,7 @@ public:
     void begin(GraphNode* target) override;
     void at(float t) override;
     Motion* clone() const override;
+    bool compile(MotionProgram& program) const override;
     float targetX() const { return toX_; }
     float targetY() const { return toY_; }
 
@@ -51,6 +54,7 @@ public:
     bool init(float seconds, float fx, float fy);
     void begin(GraphNode* target) override;
     Motion* clone() const override;
+    bool compile(MotionProgram& program) const override;
     Motion* reversed() const override;
 
 private:
@@ -64,6 +68,7 @@ public:
     void begin(GraphNode* target) override;
     void at(float t) override;
     Motion* clone() const override;
+    bool compile(MotionProgram& program) const override;
 
 private:
     float from_ = 0.f, to_ = 0.f, diff_ = 0.f;
@@ -75,6 +80,7 @@ public:
     void begin(GraphNode* target) override;
     void at(float t) override;
     Motion* clone() const override;
+    bool compile(MotionProgram& program) const override;
     Motion* reversed() const override;
 
 private:
@@ -89,6 +95,7 @@ public:
     void begin(GraphNode* target) override;
     void at(float t) override;
     Motion* clone() const override;
+    bool compile(MotionProgram& program) const override;
     Motion* reversed() const override;
 
 private:
@@ -102,6 +109,7 @@ public:
     void begin(GraphNode* target) override;
     void at(float t) override;
     Motion* clone() const override;
+    bool compile(MotionProgram& program) const override;
 
 private:
     RGB8 from_, to_;
@@ -112,6 +120,7 @@ public:
     bool init(float seconds) { return initTimed(seconds); }
     void at(float) override {}
     Motion* clone() const override;
+    bool compile(MotionProgram& program) const override;
     Motion* reversed() const override { return clone(); }
 };
 
@@ -123,6 +132,7 @@ public:
     void at(float t) override;
     void end() override;
     Motion* clone() const override;
+    bool compile(MotionProgram& program) const override;
     Motion* reversed() const override { return clone(); }
 
 private:

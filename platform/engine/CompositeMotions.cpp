@@ -1,6 +1,7 @@
 #include "engine/CompositeMotions.h"
 
 #include "engine/Log.h"
+#include "engine/MotionProgram.h"
 
 #include <algorithm>
 
@@ -84,6 +85,23 @@ void Chain::end() {
 
 Motion* Chain::clone() const {
     return make<Chain>(clones(parts_));
+}
+
+bool Chain::compile(MotionProgram& program) const {
+    if (!MotionProgram::exactly(this)) {
+        return false;
+    }
+    program.markChain();
+    for (Motion* m : parts_) {
+        // Nothing after a part that never ends runs.
+        if (program.sealed()) {
+            break;
+        }
+        if (!m->compile(program)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Motion* Chain::reversed() const {
@@ -305,6 +323,18 @@ Motion* Forever::clone() const {
     return make<Forever>(inner_->clone());
 }
 
+bool Forever::compile(MotionProgram& program) const {
+    if (!MotionProgram::exactly(this)) {
+        return false;
+    }
+    program.beginRepeat();
+    if (!inner_->compile(program)) {
+        return false;
+    }
+    program.seal();
+    return true;
+}
+
 Motion* Forever::reversed() const {
     Motion* r = inner_->reversed();
     return r ? make<Forever>(r) : nullptr;
@@ -402,6 +432,25 @@ void EasedMotion::end() {
 Motion* EasedMotion::clone() const {
     auto* c = static_cast<TimedMotion*>(inner_->clone());
     return make<EasedMotion>(c, curve_, param_, mirrored_);
+}
+
+bool EasedMotion::compile(MotionProgram& program) const {
+    if (!MotionProgram::exactly(this) || program.sealed()) {
+        return false;
+    }
+    const size_t at = program.size();
+    if (!inner_->compile(program) || program.size() != at + 1) {
+        return false;
+    }
+    MotionProgram::Step& s = program.at(at);
+    if (!MotionProgram::isTimed(s.kind) || s.eased) {
+        return false;
+    }
+    s.eased = true;
+    s.curve = static_cast<uint8_t>(curve_);
+    s.param = param_;
+    s.mirrored = mirrored_;
+    return true;
 }
 
 Motion* EasedMotion::reversed() const {

@@ -18,6 +18,7 @@ public:
     void begin(GraphNode* target) override;
     void step(float dt) override;
     void end() override;
+    bool compile(MotionProgram& program) const override;
     Motion* clone() const override;
     Motion* reversed() const override;
     float duration() const override;
@@ -70,6 +71,7 @@ public:
     void begin(GraphNode* target) override;
     void step(float dt) override;
     void end() override;
+    bool compile(MotionProgram& program) const override;
     Motion* clone() const override;
     Motion* reversed() const override;
     float duration() const override { return -1.f; }
@@ -106,6 +108,7 @@ public:
     void begin(GraphNode* target) override;
     void at(float t) override;
     void end() override;
+    bool compile(MotionProgram& program) const override;
     Motion* clone() const override;
     Motion* reversed() const override;
 

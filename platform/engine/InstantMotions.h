@@ -17,7 +17,10 @@ public:
     bool init(Counted* object, Handler handler);
     void act() override;
     Motion* clone() const override;
+    bool compile(MotionProgram& program) const override;
     Motion* reversed() const override { return clone(); }
+    // Runs the call with `sender` as the node passed to a handler.
+    void invoke(GraphNode* sender) const;
 
 private:
     std::function<void()> fn_;
@@ -31,6 +34,7 @@ public:
     bool init(bool cleanup = true);
     void act() override;
     Motion* clone() const override;
+    bool compile(MotionProgram& program) const override;
 
 private:
     bool cleanup_ = true;
@@ -41,6 +45,7 @@ public:
     bool init() { return true; }
     void act() override;
     Motion* clone() const override;
+    bool compile(MotionProgram& program) const override;
     Motion* reversed() const override;
 };
 
@@ -49,6 +54,7 @@ public:
     bool init() { return true; }
     void act() override;
     Motion* clone() const override;
+    bool compile(MotionProgram& program) const override;
     Motion* reversed() const override;
 };
 
@@ -57,6 +63,7 @@ public:
     bool init(const P2& p);
     void act() override;
     Motion* clone() const override;
+    bool compile(MotionProgram& program) const override;
 
 private:
     P2 p_;

@@ -20,6 +20,10 @@ void Motion::begin(GraphNode* target) {
 
 void Motion::end() {}
 
+bool Motion::compile(MotionProgram&) const {
+    return false;
+}
+
 void Motion::halt() {
     if (halted_) {
         return;

@@ -5,6 +5,7 @@
 namespace eng {
 
 class GraphNode;
+class MotionProgram;
 
 // Something that changes a node over frames. A motion runs on one target at a time; run it on another
 // node through clone(). Motions change nodes through the node's virtual setters.
@@ -29,6 +30,9 @@ public:
     virtual Motion* reversed() const { return nullptr; }
     // Total duration in seconds; negative when the motion never ends.
     virtual float duration() const { return 0.f; }
+    // Appends this motion's steps to `program` so the runner can step it as plain records. False (the
+    // default) for motions that step as objects, such as program-defined ones.
+    virtual bool compile(MotionProgram& program) const;
 
     GraphNode* target() const { return target_; }
     float leftover() const { return leftover_; }
@@ -46,6 +50,16 @@ protected:
     }
 
 private:
+    friend class MotionRunner;
+    // For motions the runner steps as records: the object keeps its target and its done and halted flags
+    // without stepping itself.
+    void attach(GraphNode* target) {
+        target_ = target;
+        halted_ = false;
+        clearDone();
+    }
+    void markHalted() { halted_ = true; }
+
     GraphNode* target_ = nullptr;
     bool done_ = false;
     bool halted_ = false;

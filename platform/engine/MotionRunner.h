@@ -11,7 +11,9 @@ class Motion;
 
 // Steps the motions of every node, once per frame, on the drawing thread. Adding, stopping and releasing
 // motions or their nodes from inside a motion's own step is safe: removals take effect at once, additions
-// first step on the next frame.
+// first step on the next frame. Within a frame a node's motions step in the order they were started, and
+// nodes in the order they first got one. Built-in motions step as records (MotionProgram) kept in one
+// block per node; others (program-defined, or made with one that is) step as objects.
 class MotionRunner {
 public:
     MotionRunner();
@@ -37,7 +39,13 @@ private:
     class Batch;
 
     Track* find(const GraphNode* target) const;
+    // The first live slot of `t` (running, then added during this update) that `pred` accepts.
+    template <class Pred>
+    Slot* findSlot(Track* t, Pred pred) const;
     void dropSlot(Slot& s);
+    // Drops a live slot of `t` and notes `t` for the sweep at the end of the (next) update.
+    void dropFrom(Track* t, Slot& s);
+    void touch(Track* t);
     // Forgets a track without live motions (outside update; update sweeps at its end).
     void dropIfEmpty(Track* t);
     void sweep();
@@ -46,6 +54,7 @@ private:
     std::vector<std::unique_ptr<Track>> tracks_;
     // Motions stopped while update runs are released after it, never under a running step.
     std::vector<Motion*> graveyard_;
+    std::vector<Track*> touched_;
     bool updating_ = false;
     int depth_ = 0;
     size_t deadTracks_ = 0;

@@ -300,3 +300,76 @@ TEST_F(MotionFixture, StoppingAMotionThatHoldsTheLastReferenceToAnotherNode) {
         EXPECT_EQ(node->runningMotions(), 0u);
     }
 }
+
+// --- records and objects ----------------------------------------------------------------------------
+
+namespace {
+// A program motion (stepped as an object) that notes each step.
+struct Note : TimedMotion {
+    bool init(std::vector<std::string>* log, std::string name) {
+        log_ = log;
+        name_ = std::move(name);
+        return initTimed(10.f);
+    }
+    void at(float) override { log_->push_back(name_); }
+    Motion* clone() const override { return make<Note>(log_, name_); }
+    std::vector<std::string>* log_ = nullptr;
+    std::string name_;
+};
+}  // namespace
+
+TEST_F(MotionFixture, ANodesMotionsStepInTheOrderTheyStartedWhateverTheirKind) {
+    std::vector<std::string> log;
+    node->run(tween::forever(tween::call([&] { log.push_back("a"); })));
+    node->run(make<Note>(&log, "b"));
+    node->run(tween::forever(tween::chain({tween::wait(0.f), tween::call([&] { log.push_back("c"); })})));
+    // Started during a step: joins after the others and first steps on the next frame.
+    node->run(tween::chain({tween::call([&] {
+        log.push_back("d");
+        node->run(make<Note>(&log, "e"));
+    })}));
+    loop.frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "d", "a", "b", "c", "e"}));
+}
+
+TEST_F(MotionFixture, AForeverOfAPartThatTakesNoTimeRunsItOnceAFrame) {
+    int calls = 0;
+    node->run(tween::forever(tween::call([&] { ++calls; })));
+    node->run(tween::forever(tween::chain({})));
+    auto* pair = tween::chain({tween::moveBy(0.5f, P2(10, 0)), tween::forever(tween::place(P2(1, 2)))});
+    node->run(pair);
+    loop.frames(5);
+    EXPECT_EQ(calls, 5);
+    loop.frames(30);
+    EXPECT_EQ(node->position(), P2(1, 2));
+    EXPECT_EQ(node->runningMotions(), 3u);
+    EXPECT_FALSE(pair->done());
+}
+
+TEST_F(MotionFixture, AFinishedMotionReportsDoneAndAStoppedOneDoesNot) {
+    Ptr<Motion> fade = tween::fadeOut(0.1f);
+    Ptr<Motion> blink = tween::blink(10.f, 4);
+    node->run(fade.get());
+    node->run(blink.get());
+    loop.frames(20);  // a blink that hides the node at this point
+    EXPECT_TRUE(fade->done());
+    EXPECT_EQ(node->opacity(), 0);
+    node->stop(blink.get());
+    EXPECT_FALSE(blink->done());
+    EXPECT_TRUE(node->visible());  // the stopped blink restored the visibility
+    EXPECT_EQ(node->runningMotions(), 0u);
+}
+
+TEST_F(MotionFixture, ALongChainRunsEveryPartInTurn) {
+    std::vector<Motion*> parts;
+    for (int i = 0; i < 12; ++i) {
+        parts.push_back(tween::moveBy(0.05f, P2(1, 0)));  // three frames each
+    }
+    bool called = false;
+    parts.push_back(tween::call([&] { called = true; }));
+    node->run(tween::chain(parts));
+    loop.frames(18);
+    EXPECT_NEAR(node->positionX(), 6.f, 1e-4f);
+    EXPECT_EQ(framesUntil(called), 18);
+    EXPECT_NEAR(node->positionX(), 12.f, 1e-4f);
+}
