@@ -10,10 +10,9 @@ SQLRowLayout::SQLRowLayout(const std::vector<SQLField>& fields) {
         if (field.getType() == kSQLFieldTypeNone) {
             continue;
         }
-        auto it = std::lower_bound(
-            slots_.begin(), slots_.end(), field.getName(),
-            [](const SQLField& slot, const std::string& name) { return slot.getName() < name; });
-        if (it == slots_.end() || it->getName() != field.getName()) {
+        auto it = std::lower_bound(slots_.begin(), slots_.end(), field,
+                                   [](const SQLField& slot, const SQLField& f) { return slot.nameBelow(f); });
+        if (it == slots_.end() || !it->hasSameName(field)) {
             slots_.insert(it, field);
         }
     }
@@ -22,9 +21,8 @@ SQLRowLayout::SQLRowLayout(const std::vector<SQLField>& fields) {
         if (field.getType() == kSQLFieldTypeNone) {
             continue;
         }
-        auto it = std::lower_bound(
-            slots_.begin(), slots_.end(), field.getName(),
-            [](const SQLField& slot, const std::string& name) { return slot.getName() < name; });
+        auto it = std::lower_bound(slots_.begin(), slots_.end(), field,
+                                   [](const SQLField& slot, const SQLField& f) { return slot.nameBelow(f); });
         columns_.push_back(
             Column{static_cast<int>(i), static_cast<size_t>(it - slots_.begin()), field.getType()});
     }

@@ -199,87 +199,97 @@ std::string SQLTable::insertStatement(bool replace, const std::vector<SQLValue>&
     return sql + ") values (" + marks + ")";
 }
 
-sqlite3_stmt* SQLTable::lendKeptInsert(bool replace, const std::vector<SQLValue>& values, unsigned generation,
-                                       int& slot) {
-    std::lock_guard<std::mutex> lock(keptInsertsMutex_);
-    if (generation != keptGeneration_) {
-        // The connection was closed since: its kept statements are gone.
-        keptInserts_.clear();
-        keptGeneration_ = generation;
+bool SQLTable::KeptInsert::matches(bool replacing, const std::vector<SQLValue>& values) const {
+    if (replace != replacing || columns.size() != values.size()) {
+        return false;
     }
-    for (KeptInsert& kept : keptInserts_) {
-        if (kept.replace != replace || kept.columns.size() != values.size()) {
-            continue;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (!columns[i].hasSameName(values[i].field())) {
+            return false;
         }
-        size_t i = 0;
-        while (i < values.size() && kept.columns[i] == values[i].field().getName()) {
-            ++i;
-        }
-        if (i < values.size()) {
-            continue;
-        }
-        if (kept.lent) {
-            // Another thread runs this insert right now.
-            return nullptr;
-        }
-        kept.lent = true;
-        slot = kept.slot;
-        return kept.statement;
     }
-    // Prepared under the lock so that two threads never keep the same insert twice; this happens
-    // once per column set.
-    sqlite3_stmt* statement = nullptr;
-    slot = database_->keepStatement(insertStatement(replace, values), &statement);
-    if (slot < 0) {
+    return true;
+}
+
+SQLTable::KeptInsert* SQLTable::lendKeptInsert(bool replace, const std::vector<SQLValue>& values,
+                                               unsigned generation) {
+    // A table mostly runs one insert over and over: the last one used is found without the lock.
+    // Entries are never removed before the table goes and their column lists never change, so
+    // reading one found here is safe.
+    KeptInsert* kept = lastKeptInsert_.load(std::memory_order_acquire);
+    if (kept == nullptr || !kept->matches(replace, values)) {
+        std::lock_guard<std::mutex> lock(keptInsertsMutex_);
+        kept = nullptr;
+        for (const std::unique_ptr<KeptInsert>& entry : keptInserts_) {
+            if (entry->matches(replace, values)) {
+                kept = entry.get();
+                break;
+            }
+        }
+        if (kept == nullptr) {
+            std::unique_ptr<KeptInsert> entry(new KeptInsert());
+            entry->replace = replace;
+            entry->columns.reserve(values.size());
+            for (const SQLValue& value : values) {
+                entry->columns.push_back(value.field());
+            }
+            kept = entry.get();
+            keptInserts_.push_back(std::move(entry));
+        }
+        lastKeptInsert_.store(kept, std::memory_order_release);
+    }
+    bool idle = false;
+    if (!kept->lent.compare_exchange_strong(idle, true, std::memory_order_acquire)) {
+        // Another thread runs this insert right now.
         return nullptr;
     }
-    KeptInsert kept{replace, {}, slot, statement, true};
-    kept.columns.reserve(values.size());
-    for (const SQLValue& value : values) {
-        kept.columns.push_back(value.field().getName());
-    }
-    keptInserts_.push_back(std::move(kept));
-    return statement;
-}
-
-void SQLTable::returnKeptInsert(int slot, sqlite3_stmt* statement, bool clearBindings) {
-    sqlite3_reset(statement);
-    if (clearBindings) {
-        sqlite3_clear_bindings(statement);
-    }
-    std::lock_guard<std::mutex> lock(keptInsertsMutex_);
-    for (KeptInsert& kept : keptInserts_) {
-        if (kept.slot == slot) {
-            kept.lent = false;
-            return;
+    if (kept->statement == nullptr || kept->generation != generation) {
+        // First use, a statement dropped for a changed schema, or one of a connection closed since
+        // (whose statements went with it): prepared again, once, by the caller that holds it.
+        sqlite3_stmt* statement = nullptr;
+        int slot = database_->keepStatement(insertStatement(replace, values), &statement);
+        if (slot < 0) {
+            kept->statement = nullptr;
+            kept->lent.store(false, std::memory_order_release);
+            return nullptr;
         }
+        kept->statement = statement;
+        kept->slot = slot;
+        kept->generation = generation;
     }
+    return kept;
 }
 
-void SQLTable::forgetKeptInsert(int slot) {
-    {
-        std::lock_guard<std::mutex> lock(keptInsertsMutex_);
-        keptInserts_.erase(std::remove_if(keptInserts_.begin(), keptInserts_.end(),
-                                          [slot](const KeptInsert& kept) { return kept.slot == slot; }),
-                           keptInserts_.end());
+void SQLTable::returnKeptInsert(KeptInsert* kept, bool clearBindings) {
+    sqlite3_reset(kept->statement);
+    if (clearBindings) {
+        sqlite3_clear_bindings(kept->statement);
     }
-    database_->discardKeptStatement(slot);
+    kept->lent.store(false, std::memory_order_release);
+}
+
+void SQLTable::forgetKeptInsert(KeptInsert* kept) {
+    sqlite3_reset(kept->statement);
+    database_->discardKeptStatement(kept->slot);
+    kept->statement = nullptr;
+    kept->slot = -1;
+    kept->lent.store(false, std::memory_order_release);
 }
 
 bool SQLTable::insertKept(bool replace, const std::vector<SQLValue>& values, long long& rowId, bool& ran) {
     ran = false;
-    int slot = -1;
-    sqlite3_stmt* statement = lendKeptInsert(replace, values, database_->keptGeneration(), slot);
-    if (statement == nullptr) {
+    KeptInsert* kept = lendKeptInsert(replace, values, database_->keptGeneration());
+    if (kept == nullptr) {
         return false;
     }
+    sqlite3_stmt* statement = kept->statement;
     // Every value is bound at every run, NULL included, except those of type none: only then can a
     // binding of the previous run be left over.
     const bool clearBindings = std::any_of(values.begin(), values.end(), [](const SQLValue& value) {
         return value.field().getType() == kSQLFieldTypeNone;
     });
     if (!bindParameters(values, statement)) {
-        returnKeptInsert(slot, statement, true);
+        returnKeptInsert(kept, true);
         ran = true;
         return false;
     }
@@ -288,15 +298,14 @@ bool SQLTable::insertKept(bool replace, const std::vector<SQLValue>& values, lon
         // SQLite could not prepare the statement again for a changed schema (a column it names is
         // gone): nothing was written, and a fresh prepare decides the result as it would have
         // without the kept statement.
-        returnKeptInsert(slot, statement, true);
-        forgetKeptInsert(slot);
+        forgetKeptInsert(kept);
         return false;
     }
     ran = true;
     bool done = rc == SQLITE_DONE;
     // Read before the reset and before observers run, which may insert rows of their own.
     rowId = done ? sqlite3_last_insert_rowid(database_->connection()) : -1;
-    returnKeptInsert(slot, statement, clearBindings);
+    returnKeptInsert(kept, clearBindings);
     database_->dispatchPendingChanges();
     return done;
 }

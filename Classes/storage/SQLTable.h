@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -84,23 +86,27 @@ public:
 private:
     // An insert statement kept by the database for one replace flag and one list of columns.
     struct KeptInsert {
-        bool replace;
-        std::vector<std::string> columns;
-        int slot;
-        sqlite3_stmt* statement;
-        // Lent to one caller at a time: the connection may serve two threads.
-        bool lent;
+        bool matches(bool replacing, const std::vector<SQLValue>& values) const;
+
+        bool replace = false;
+        std::vector<SQLField> columns;
+        // Lent to one caller at a time (the connection may serve two threads); the statement, its
+        // slot and its connection's generation change only while lent.
+        std::atomic<bool> lent{false};
+        sqlite3_stmt* statement = nullptr;
+        int slot = -1;
+        unsigned generation = 0;
     };
 
     bool run(const std::string& sql, const std::vector<SQLValue>& values);
     std::vector<std::string> existingColumns();
     std::string insertStatement(bool replace, const std::vector<SQLValue>& values) const;
-    // The kept statement of this insert, prepared on first use and now lent to the caller (its slot
-    // in `slot`); null when it is lent to another thread or none can be kept.
-    sqlite3_stmt* lendKeptInsert(bool replace, const std::vector<SQLValue>& values, unsigned generation,
-                                 int& slot);
-    void returnKeptInsert(int slot, sqlite3_stmt* statement, bool clearBindings);
-    void forgetKeptInsert(int slot);
+    // The kept statement of this insert, prepared on first use and now lent to the caller; null
+    // when it is lent to another thread or none can be kept.
+    KeptInsert* lendKeptInsert(bool replace, const std::vector<SQLValue>& values, unsigned generation);
+    void returnKeptInsert(KeptInsert* kept, bool clearBindings);
+    // Drops a lent statement that no longer fits the table's schema and returns the entry.
+    void forgetKeptInsert(KeptInsert* kept);
     // One run of an insert through its kept statement; false in `ran` when it could not run there
     // (the statement is lent, or the table's schema changed under it).
     bool insertKept(bool replace, const std::vector<SQLValue>& values, long long& rowId, bool& ran);
@@ -108,8 +114,9 @@ private:
     SQLDatabase* database_;
     std::string name_;
 
-    // The connection may be used from two threads, so the list is looked up under a lock.
+    // The connection may be used from two threads: the list grows under the lock, and the entry
+    // used last is found without it.
     std::mutex keptInsertsMutex_;
-    std::vector<KeptInsert> keptInserts_;
-    unsigned keptGeneration_ = 0;
+    std::vector<std::unique_ptr<KeptInsert>> keptInserts_;
+    std::atomic<KeptInsert*> lastKeptInsert_{nullptr};
 };

@@ -2,6 +2,8 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,21 +28,143 @@ const std::string& emptyText() {
 
 }  // namespace
 
-SQLValue::SQLValue(const SQLField& field) : field_(field) {}
+SQLValue::SQLValue(const SQLField& field) : field_(field) {
+    switch (field_.getType()) {
+        case kSQLFieldTypeText:
+            new (&payload_.text) std::string();
+            break;
+        case kSQLFieldTypeBlob:
+            new (&payload_.blob) SQLBlob();
+            break;
+        default:
+            break;
+    }
+}
 
-SQLValue::SQLValue(const SQLField& field, const char* text) : field_(field) {
+SQLValue::SQLValue(const SQLField& field, const char* text) : SQLValue(field) {
     setData(text);
 }
 
-SQLValue::SQLValue(const SQLField& field, const std::string& text) : field_(field) {
+SQLValue::SQLValue(const SQLField& field, const std::string& text) : SQLValue(field) {
     setData(text);
 }
 
-#define SQLVALUE_POINTER_CONSTRUCTOR(T)                                         \
-    SQLValue::SQLValue(const SQLField& field, const T* value) : field_(field) { \
-        if (value != nullptr) {                                                 \
-            setData(*value);                                                    \
-        }                                                                       \
+SQLValue::SQLValue(const SQLValue& other) : field_(other.field_), filled_(other.filled_) {
+    copyPayload(other);
+}
+
+SQLValue::SQLValue(SQLValue&& other) noexcept : field_(other.field_), filled_(other.filled_) {
+    movePayload(other);
+}
+
+SQLValue& SQLValue::operator=(const SQLValue& other) {
+    if (this == &other) {
+        return *this;
+    }
+    if (field_.getType() == other.field_.getType()) {
+        switch (field_.getType()) {
+            case kSQLFieldTypeText:
+                payload_.text = other.payload_.text;
+                break;
+            case kSQLFieldTypeBlob:
+                payload_.blob = other.payload_.blob;
+                break;
+            case kSQLFieldTypeReal:
+                payload_.real = other.payload_.real;
+                break;
+            default:
+                payload_.integer = other.payload_.integer;
+                break;
+        }
+    } else {
+        destroyPayload();
+        copyPayload(other);
+    }
+    field_ = other.field_;
+    filled_ = other.filled_;
+    return *this;
+}
+
+SQLValue& SQLValue::operator=(SQLValue&& other) noexcept {
+    if (this == &other) {
+        return *this;
+    }
+    if (field_.getType() == other.field_.getType()) {
+        switch (field_.getType()) {
+            case kSQLFieldTypeText:
+                payload_.text = std::move(other.payload_.text);
+                break;
+            case kSQLFieldTypeBlob:
+                payload_.blob = std::move(other.payload_.blob);
+                break;
+            case kSQLFieldTypeReal:
+                payload_.real = other.payload_.real;
+                break;
+            default:
+                payload_.integer = other.payload_.integer;
+                break;
+        }
+    } else {
+        destroyPayload();
+        movePayload(other);
+    }
+    field_ = other.field_;
+    filled_ = other.filled_;
+    return *this;
+}
+
+void SQLValue::copyPayload(const SQLValue& other) {
+    switch (other.field_.getType()) {
+        case kSQLFieldTypeText:
+            new (&payload_.text) std::string(other.payload_.text);
+            break;
+        case kSQLFieldTypeBlob:
+            new (&payload_.blob) SQLBlob(other.payload_.blob);
+            break;
+        case kSQLFieldTypeReal:
+            payload_.real = other.payload_.real;
+            break;
+        default:
+            payload_.integer = other.payload_.integer;
+            break;
+    }
+}
+
+void SQLValue::movePayload(SQLValue& other) {
+    switch (other.field_.getType()) {
+        case kSQLFieldTypeText:
+            new (&payload_.text) std::string(std::move(other.payload_.text));
+            break;
+        case kSQLFieldTypeBlob:
+            new (&payload_.blob) SQLBlob(std::move(other.payload_.blob));
+            break;
+        case kSQLFieldTypeReal:
+            payload_.real = other.payload_.real;
+            break;
+        default:
+            payload_.integer = other.payload_.integer;
+            break;
+    }
+}
+
+void SQLValue::destroyPayload() {
+    switch (field_.getType()) {
+        case kSQLFieldTypeText:
+            payload_.text.~basic_string();
+            break;
+        case kSQLFieldTypeBlob:
+            payload_.blob.~SQLBlob();
+            break;
+        default:
+            break;
+    }
+}
+
+#define SQLVALUE_POINTER_CONSTRUCTOR(T)                                           \
+    SQLValue::SQLValue(const SQLField& field, const T* value) : SQLValue(field) { \
+        if (value != nullptr) {                                                   \
+            setData(*value);                                                      \
+        }                                                                         \
     }
 SQLVALUE_POINTER_CONSTRUCTOR(double)
 SQLVALUE_POINTER_CONSTRUCTOR(int)
@@ -53,14 +177,14 @@ SQLVALUE_POINTER_CONSTRUCTOR(SQLBlob)
 
 void SQLValue::setData(const char* text) {
     if (field_.getType() == kSQLFieldTypeText) {
-        text_.assign(text != nullptr ? text : "");
+        payload_.text.assign(text != nullptr ? text : "");
         filled_ = true;
     }
 }
 
 void SQLValue::setData(const std::string& text) {
     if (field_.getType() == kSQLFieldTypeText) {
-        text_ = text;
+        payload_.text = text;
         filled_ = true;
     }
 }
@@ -68,9 +192,9 @@ void SQLValue::setData(const std::string& text) {
 void SQLValue::setText(const char* text, size_t length) {
     if (field_.getType() == kSQLFieldTypeText) {
         if (text != nullptr) {
-            text_.assign(text, length);
+            payload_.text.assign(text, length);
         } else {
-            text_.clear();
+            payload_.text.clear();
         }
         filled_ = true;
     }
@@ -78,14 +202,14 @@ void SQLValue::setText(const char* text, size_t length) {
 
 void SQLValue::setData(double value) {
     if (field_.getType() == kSQLFieldTypeReal) {
-        real_ = value;
+        payload_.real = value;
         filled_ = true;
     }
 }
 
 void SQLValue::setInteger(std::int64_t value) {
     if (field_.getType() == kSQLFieldTypeInteger) {
-        integer_ = value;
+        payload_.integer = value;
         filled_ = true;
     }
 }
@@ -112,7 +236,7 @@ void SQLValue::setData(bool value) {
 
 void SQLValue::setData(const SQLBlob& blob) {
     if (field_.getType() == kSQLFieldTypeBlob) {
-        blob_ = blob;
+        payload_.blob = blob;
         filled_ = true;
     }
 }
@@ -139,32 +263,32 @@ const void* SQLValue::getData() const {
     }
     switch (field_.getType()) {
         case kSQLFieldTypeText:
-            return &text_;
+            return &payload_.text;
         case kSQLFieldTypeInteger:
-            return &integer_;
+            return &payload_.integer;
         case kSQLFieldTypeReal:
-            return &real_;
+            return &payload_.real;
         case kSQLFieldTypeBlob:
-            return &blob_;
+            return &payload_.blob;
         default:
             return nullptr;
     }
 }
 
 std::int64_t SQLValue::getInt() const {
-    return (field_.getType() == kSQLFieldTypeInteger && filled_) ? integer_ : 0;
+    return (field_.getType() == kSQLFieldTypeInteger && filled_) ? payload_.integer : 0;
 }
 
 double SQLValue::getFloat() const {
-    return (field_.getType() == kSQLFieldTypeReal && filled_) ? real_ : 0.0;
+    return (field_.getType() == kSQLFieldTypeReal && filled_) ? payload_.real : 0.0;
 }
 
 const std::string& SQLValue::getText() const {
-    return (field_.getType() == kSQLFieldTypeText && filled_) ? text_ : emptyText();
+    return (field_.getType() == kSQLFieldTypeText && filled_) ? payload_.text : emptyText();
 }
 
 SQLBlob SQLValue::getBlob() const {
-    return (field_.getType() == kSQLFieldTypeBlob && filled_) ? blob_ : SQLBlob();
+    return (field_.getType() == kSQLFieldTypeBlob && filled_) ? payload_.blob : SQLBlob();
 }
 
 std::string SQLValue::getDataAsString() const {
@@ -172,9 +296,9 @@ std::string SQLValue::getDataAsString() const {
         case kSQLFieldTypeText:
             return getText();
         case kSQLFieldTypeInteger:
-            return filled_ ? formatBounded("%lld", static_cast<long long>(integer_)) : std::string();
+            return filled_ ? formatBounded("%lld", static_cast<long long>(payload_.integer)) : std::string();
         case kSQLFieldTypeReal:
-            return filled_ ? formatBounded("%f", real_) : std::string();
+            return filled_ ? formatBounded("%f", payload_.real) : std::string();
         default:
             return std::string();
     }

@@ -8,13 +8,18 @@
 #include "storage/SQLField.h"
 
 // One typed value of one column. Only the payload that matches the field's type is ever filled;
-// a setter of another kind leaves the value as it was. Numbers and text are held inline, so a value
-// costs no allocation of its own (text longer than the string's small buffer aside); copies share a
-// blob's bytes.
+// a setter of another kind leaves the value as it was. The value holds just that payload, inline,
+// so a value costs no allocation of its own (text longer than the string's small buffer aside);
+// copies share a blob's bytes.
 class SQLValue {
 public:
     SQLValue() = default;
     explicit SQLValue(const SQLField& field);
+    SQLValue(const SQLValue& other);
+    SQLValue(SQLValue&& other) noexcept;
+    SQLValue& operator=(const SQLValue& other);
+    SQLValue& operator=(SQLValue&& other) noexcept;
+    ~SQLValue() { destroyPayload(); }
     SQLValue(const SQLField& field, const char* text);
     SQLValue(const SQLField& field, const std::string& text);
     SQLValue(const SQLField& field, const double* value);
@@ -64,12 +69,23 @@ public:
 
 private:
     void setInteger(std::int64_t value);
+    // Starts the payload member of the field's type (text and blob) as a copy of, or taken from,
+    // `other`'s, which has the same type; destroys it again.
+    void copyPayload(const SQLValue& other);
+    void movePayload(SQLValue& other);
+    void destroyPayload();
 
     SQLField field_;
-    // Whether the slot of the field's type holds a value.
+    // Whether the payload holds a value.
     bool filled_ = false;
-    std::int64_t integer_ = 0;
-    double real_ = 0.0;
-    std::string text_;
-    SQLBlob blob_;
+    // The member that matches the field's type: text and blob are constructed with the value and
+    // live as long as its field; numbers need no construction.
+    union Payload {
+        Payload() : integer(0) {}
+        ~Payload() {}
+        std::int64_t integer;
+        double real;
+        std::string text;
+        SQLBlob blob;
+    } payload_;
 };

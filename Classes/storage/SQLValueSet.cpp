@@ -13,6 +13,10 @@ bool nameBelow(const SQLValue& value, const std::string& name) {
     return value.field().getName() < name;
 }
 
+bool fieldNameBelow(const SQLValue& value, const SQLField& field) {
+    return value.field().nameBelow(field);
+}
+
 }  // namespace
 
 SQLValueSet SQLValueSet::fromSortedValues(std::vector<SQLValue> values) {
@@ -21,26 +25,29 @@ SQLValueSet SQLValueSet::fromSortedValues(std::vector<SQLValue> values) {
     return set;
 }
 
-std::vector<SQLValue>::iterator SQLValueSet::lowerBound(const std::string& name) {
-    return std::lower_bound(values_.begin(), values_.end(), name, nameBelow);
-}
-
 std::vector<SQLValue>::const_iterator SQLValueSet::lowerBound(const std::string& name) const {
     return std::lower_bound(values_.begin(), values_.end(), name, nameBelow);
 }
 
+std::vector<SQLValue>::iterator SQLValueSet::lowerBound(const SQLField& field) {
+    return std::lower_bound(values_.begin(), values_.end(), field, fieldNameBelow);
+}
+
+std::vector<SQLValue>::const_iterator SQLValueSet::lowerBound(const SQLField& field) const {
+    return std::lower_bound(values_.begin(), values_.end(), field, fieldNameBelow);
+}
+
 SQLValue& SQLValueSet::operator[](const SQLField& field) {
-    const std::string& name = field.getName();
     if (values_.capacity() == 0) {
         values_.reserve(kInitialCapacity);
     }
     // Sets are mostly filled column by column in name order: then the value goes at the end.
-    if (values_.empty() || values_.back().field().getName() < name) {
+    if (values_.empty() || values_.back().field().nameBelow(field)) {
         values_.emplace_back(field);
         return values_.back();
     }
-    auto it = lowerBound(name);
-    if (it->field().getName() == name) {
+    auto it = lowerBound(field);
+    if (it->field().hasSameName(field)) {
         return *it;
     }
     return *values_.emplace(it, field);
@@ -51,8 +58,8 @@ std::vector<SQLValue> SQLValueSet::allValues() const {
 }
 
 void SQLValueSet::removeValue(const SQLField& field) {
-    auto it = lowerBound(field.getName());
-    if (it != values_.end() && it->field().getName() == field.getName()) {
+    auto it = lowerBound(field);
+    if (it != values_.end() && it->field().hasSameName(field)) {
         values_.erase(it);
     }
 }
@@ -63,6 +70,6 @@ bool SQLValueSet::has(const std::string& name) const {
 }
 
 SQLValue SQLValueSet::value(const SQLField& field) const {
-    auto it = lowerBound(field.getName());
-    return (it != values_.end() && it->field().getName() == field.getName()) ? *it : SQLValue(field);
+    auto it = lowerBound(field);
+    return (it != values_.end() && it->field().hasSameName(field)) ? *it : SQLValue(field);
 }

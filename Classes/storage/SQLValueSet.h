@@ -34,8 +34,9 @@ public:
 
 private:
     // First value whose name is not below `name`.
-    std::vector<SQLValue>::iterator lowerBound(const std::string& name);
     std::vector<SQLValue>::const_iterator lowerBound(const std::string& name) const;
+    std::vector<SQLValue>::iterator lowerBound(const SQLField& field);
+    std::vector<SQLValue>::const_iterator lowerBound(const SQLField& field) const;
 
     std::vector<SQLValue> values_;
 };
