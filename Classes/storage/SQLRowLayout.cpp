@@ -3,15 +3,22 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <utility>
+#include <new>
+
+namespace {
+
+bool slotBelow(const SQLField& slot, const SQLField& field) {
+    return slot.nameBelow(field);
+}
+
+}  // namespace
 
 SQLRowLayout::SQLRowLayout(const std::vector<SQLField>& fields) {
     for (const SQLField& field : fields) {
         if (field.getType() == kSQLFieldTypeNone) {
             continue;
         }
-        auto it = std::lower_bound(slots_.begin(), slots_.end(), field,
-                                   [](const SQLField& slot, const SQLField& f) { return slot.nameBelow(f); });
+        auto it = std::lower_bound(slots_.begin(), slots_.end(), field, slotBelow);
         if (it == slots_.end() || !it->hasSameName(field)) {
             slots_.insert(it, field);
         }
@@ -21,19 +28,42 @@ SQLRowLayout::SQLRowLayout(const std::vector<SQLField>& fields) {
         if (field.getType() == kSQLFieldTypeNone) {
             continue;
         }
-        auto it = std::lower_bound(slots_.begin(), slots_.end(), field,
-                                   [](const SQLField& slot, const SQLField& f) { return slot.nameBelow(f); });
+        auto it = std::lower_bound(slots_.begin(), slots_.end(), field, slotBelow);
         columns_.push_back(
             Column{static_cast<int>(i), static_cast<size_t>(it - slots_.begin()), field.getType()});
     }
+    fullSlots_ = SQLValueSet::Block::fullSlots(slots_.size());
 }
 
-SQLValueSet SQLRowLayout::read(sqlite3_stmt* statement) const {
-    std::vector<SQLValue> values;
-    values.reserve(slots_.size());
-    for (const SQLField& field : slots_) {
-        values.emplace_back(field);
+SQLRowLayout::~SQLRowLayout() {
+    if (block_ != nullptr) {
+        block_->giveBack(blockSlots_ - usedSlots_);
     }
+}
+
+SQLValueSet::Storage* SQLRowLayout::nextSlot() {
+    if (block_ == nullptr || usedSlots_ == blockSlots_) {
+        if (block_ != nullptr) {
+            block_->giveBack(blockSlots_ - usedSlots_);
+        }
+        blockSlots_ = blockSlots_ == 0 ? 1 : std::min(blockSlots_ * 2, fullSlots_);
+        block_ = SQLValueSet::Block::make(blockSlots_, slots_.size());
+        usedSlots_ = 0;
+    }
+    SQLValueSet::Storage* slot = block_->slot(usedSlots_++);
+    return new (slot) SQLValueSet::Storage{block_, 0, static_cast<std::uint32_t>(slots_.size())};
+}
+
+SQLValueSet SQLRowLayout::read(sqlite3_stmt* statement) {
+    if (slots_.empty()) {
+        return SQLValueSet();
+    }
+    SQLValueSet::Storage* storage = nextSlot();
+    SQLValue* values = storage->values();
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        new (values + i) SQLValue(slots_[i]);
+    }
+    storage->size = static_cast<std::uint32_t>(slots_.size());
     for (const Column& entry : columns_) {
         SQLValue& value = values[entry.slot];
         switch (entry.type) {
@@ -60,5 +90,5 @@ SQLValueSet SQLRowLayout::read(sqlite3_stmt* statement) const {
                 break;
         }
     }
-    return SQLValueSet::fromSortedValues(std::move(values));
+    return SQLValueSet(storage);
 }

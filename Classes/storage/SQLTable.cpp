@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string joinedConditions(const std::vector<SQLValue>& values, const char* assign, const char* glue) {
+std::string joinedConditions(SQLValueSet::Values values, const char* assign, const char* glue) {
     std::string text;
     for (size_t i = 0; i < values.size(); ++i) {
         if (i > 0) {
@@ -177,7 +177,7 @@ bool SQLTable::migrateSchema() {
     return transaction.commit();
 }
 
-bool SQLTable::run(const std::string& sql, const std::vector<SQLValue>& values) {
+bool SQLTable::run(const std::string& sql, SQLValueSet::Values values) {
     SQLStatement statement(database_, sql);
     if (!statement.isValid() || !bindParameters(values, statement.get())) {
         return false;
@@ -185,7 +185,7 @@ bool SQLTable::run(const std::string& sql, const std::vector<SQLValue>& values) 
     return statement.stepAll([](sqlite3_stmt*) {});
 }
 
-std::string SQLTable::insertStatement(bool replace, const std::vector<SQLValue>& all) const {
+std::string SQLTable::insertStatement(bool replace, SQLValueSet::Values all) const {
     std::string sql = std::string(replace ? "replace" : "insert") + " into " + name_ + " (";
     std::string marks;
     for (size_t i = 0; i < all.size(); ++i) {
@@ -199,7 +199,7 @@ std::string SQLTable::insertStatement(bool replace, const std::vector<SQLValue>&
     return sql + ") values (" + marks + ")";
 }
 
-bool SQLTable::KeptInsert::matches(bool replacing, const std::vector<SQLValue>& values) const {
+bool SQLTable::KeptInsert::matches(bool replacing, SQLValueSet::Values values) const {
     if (replace != replacing || columns.size() != values.size()) {
         return false;
     }
@@ -211,7 +211,7 @@ bool SQLTable::KeptInsert::matches(bool replacing, const std::vector<SQLValue>& 
     return true;
 }
 
-SQLTable::KeptInsert* SQLTable::lendKeptInsert(bool replace, const std::vector<SQLValue>& values,
+SQLTable::KeptInsert* SQLTable::lendKeptInsert(bool replace, SQLValueSet::Values values,
                                                unsigned generation) {
     // A table mostly runs one insert over and over: the last one used is found without the lock.
     // Entries are never removed before the table goes and their column lists never change, so
@@ -276,7 +276,7 @@ void SQLTable::forgetKeptInsert(KeptInsert* kept) {
     kept->lent.store(false, std::memory_order_release);
 }
 
-bool SQLTable::insertKept(bool replace, const std::vector<SQLValue>& values, long long& rowId, bool& ran) {
+bool SQLTable::insertKept(bool replace, SQLValueSet::Values values, long long& rowId, bool& ran) {
     ran = false;
     KeptInsert* kept = lendKeptInsert(replace, values, database_->keptGeneration());
     if (kept == nullptr) {
@@ -316,7 +316,7 @@ bool SQLTable::insert(bool replace, const SQLValueSet& values, long long& rowId)
     }
     // The insert runs through a statement kept for its column set, bound straight from the
     // values: no SQL text, cache lookup or value copies per row.
-    const std::vector<SQLValue>& all = values.sortedValues();
+    SQLValueSet::Values all = values.sortedValues();
     bool ran = false;
     bool inserted = insertKept(replace, all, rowId, ran);
     if (ran) {
@@ -341,7 +341,7 @@ bool SQLTable::insert(bool replace, const SQLValueSet& values) {
 }
 
 bool SQLTable::remove(const SQLValueSet& values) {
-    std::vector<SQLValue> all = values.allValues();
+    SQLValueSet::Values all = values.sortedValues();
     return run("delete from " + name_ + " where " + joinedConditions(all, " = ?", " and "), all);
 }
 
@@ -355,17 +355,20 @@ bool SQLTable::update(const SQLValueSet& keys, const SQLValueSet& values) {
     if (keys.isEmpty() || values.isEmpty()) {
         return false;
     }
-    std::vector<SQLValue> newValues = values.allValues();
-    std::vector<SQLValue> keyValues = keys.allValues();
+    SQLValueSet::Values newValues = values.sortedValues();
+    SQLValueSet::Values keyValues = keys.sortedValues();
     std::string sql = "update " + name_ + " set " + joinedConditions(newValues, "= ?", ", ") + " where " +
                       joinedConditions(keyValues, "= ?", " and ");
-    std::vector<SQLValue> bound = newValues;
-    bound.insert(bound.end(), keyValues.begin(), keyValues.end());
-    return run(sql, bound);
+    SQLStatement statement(database_, sql);
+    if (!statement.isValid() || !bindParameters(newValues, statement.get()) ||
+        !bindParameters(keyValues, statement.get(), 1 + static_cast<int>(newValues.size()))) {
+        return false;
+    }
+    return statement.stepAll([](sqlite3_stmt*) {});
 }
 
 std::string SQLTable::selectStatement(bool distinct, const std::vector<SQLField>& columns,
-                                      const std::vector<SQLValue>& where) const {
+                                      SQLValueSet::Values where) const {
     std::string sql = distinct ? "select distinct " : "select ";
     for (size_t i = 0; i < columns.size(); ++i) {
         if (i > 0) {
@@ -383,7 +386,7 @@ std::string SQLTable::selectStatement(bool distinct, const std::vector<SQLField>
 bool SQLTable::select(bool distinct, const std::vector<SQLField>& selected, const SQLValueSet& where,
                       std::vector<SQLValueSet>& rows) {
     const std::vector<SQLField>& columns = selected.empty() ? fields() : selected;
-    const std::vector<SQLValue>& whereValues = where.sortedValues();
+    SQLValueSet::Values whereValues = where.sortedValues();
     SQLStatement statement(database_, selectStatement(distinct, columns, whereValues));
     if (!statement.isValid() || !bindParameters(whereValues, statement.get())) {
         return false;
@@ -442,10 +445,15 @@ void SQLTable::removeObserver(SQLTableObserver* observer) {
 
 void SQLTable::retrieveRow(sqlite3_stmt* statement, const std::vector<SQLField>& fields,
                            std::vector<SQLValueSet>& rows) {
-    rows.push_back(SQLRowLayout(fields).read(statement));
+    SQLRowLayout layout(fields);
+    rows.push_back(layout.read(statement));
 }
 
 bool SQLTable::bindParameters(const std::vector<SQLValue>& values, sqlite3_stmt* statement, int firstIndex) {
+    return bindParameters(SQLValueSet::Values(values.data(), values.size()), statement, firstIndex);
+}
+
+bool SQLTable::bindParameters(SQLValueSet::Values values, sqlite3_stmt* statement, int firstIndex) {
     for (size_t i = 0; i < values.size(); ++i) {
         const SQLValue& value = values[i];
         int index = firstIndex + static_cast<int>(i);

@@ -47,7 +47,7 @@ public:
     std::string createStatement() const;
     // The SQL `select` runs for these columns and where values.
     std::string selectStatement(bool distinct, const std::vector<SQLField>& columns,
-                                const std::vector<SQLValue>& where) const;
+                                SQLValueSet::Values where) const;
 
     // kFieldMatches, kFieldMissing, kFieldDiffers, or kFieldCheckFailed when SQLite could not
     // answer (so that no decision is taken on an error).
@@ -82,11 +82,12 @@ public:
                             std::vector<SQLValueSet>& rows);
     static bool bindParameters(const std::vector<SQLValue>& values, sqlite3_stmt* statement,
                                int firstIndex = 1);
+    static bool bindParameters(SQLValueSet::Values values, sqlite3_stmt* statement, int firstIndex = 1);
 
 private:
     // An insert statement kept by the database for one replace flag and one list of columns.
     struct KeptInsert {
-        bool matches(bool replacing, const std::vector<SQLValue>& values) const;
+        bool matches(bool replacing, SQLValueSet::Values values) const;
 
         bool replace = false;
         std::vector<SQLField> columns;
@@ -98,18 +99,18 @@ private:
         unsigned generation = 0;
     };
 
-    bool run(const std::string& sql, const std::vector<SQLValue>& values);
+    bool run(const std::string& sql, SQLValueSet::Values values);
     std::vector<std::string> existingColumns();
-    std::string insertStatement(bool replace, const std::vector<SQLValue>& values) const;
+    std::string insertStatement(bool replace, SQLValueSet::Values values) const;
     // The kept statement of this insert, prepared on first use and now lent to the caller; null
     // when it is lent to another thread or none can be kept.
-    KeptInsert* lendKeptInsert(bool replace, const std::vector<SQLValue>& values, unsigned generation);
+    KeptInsert* lendKeptInsert(bool replace, SQLValueSet::Values values, unsigned generation);
     void returnKeptInsert(KeptInsert* kept, bool clearBindings);
     // Drops a lent statement that no longer fits the table's schema and returns the entry.
     void forgetKeptInsert(KeptInsert* kept);
     // One run of an insert through its kept statement; false in `ran` when it could not run there
     // (the statement is lent, or the table's schema changed under it).
-    bool insertKept(bool replace, const std::vector<SQLValue>& values, long long& rowId, bool& ran);
+    bool insertKept(bool replace, SQLValueSet::Values values, long long& rowId, bool& ran);
 
     SQLDatabase* database_;
     std::string name_;

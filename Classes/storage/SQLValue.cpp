@@ -28,19 +28,6 @@ const std::string& emptyText() {
 
 }  // namespace
 
-SQLValue::SQLValue(const SQLField& field) : field_(field) {
-    switch (field_.getType()) {
-        case kSQLFieldTypeText:
-            new (&payload_.text) std::string();
-            break;
-        case kSQLFieldTypeBlob:
-            new (&payload_.blob) SQLBlob();
-            break;
-        default:
-            break;
-    }
-}
-
 SQLValue::SQLValue(const SQLField& field, const char* text) : SQLValue(field) {
     setData(text);
 }
@@ -51,10 +38,6 @@ SQLValue::SQLValue(const SQLField& field, const std::string& text) : SQLValue(fi
 
 SQLValue::SQLValue(const SQLValue& other) : field_(other.field_), filled_(other.filled_) {
     copyPayload(other);
-}
-
-SQLValue::SQLValue(SQLValue&& other) noexcept : field_(other.field_), filled_(other.filled_) {
-    movePayload(other);
 }
 
 SQLValue& SQLValue::operator=(const SQLValue& other) {
@@ -130,36 +113,6 @@ void SQLValue::copyPayload(const SQLValue& other) {
     }
 }
 
-void SQLValue::movePayload(SQLValue& other) {
-    switch (other.field_.getType()) {
-        case kSQLFieldTypeText:
-            new (&payload_.text) std::string(std::move(other.payload_.text));
-            break;
-        case kSQLFieldTypeBlob:
-            new (&payload_.blob) SQLBlob(std::move(other.payload_.blob));
-            break;
-        case kSQLFieldTypeReal:
-            payload_.real = other.payload_.real;
-            break;
-        default:
-            payload_.integer = other.payload_.integer;
-            break;
-    }
-}
-
-void SQLValue::destroyPayload() {
-    switch (field_.getType()) {
-        case kSQLFieldTypeText:
-            payload_.text.~basic_string();
-            break;
-        case kSQLFieldTypeBlob:
-            payload_.blob.~SQLBlob();
-            break;
-        default:
-            break;
-    }
-}
-
 #define SQLVALUE_POINTER_CONSTRUCTOR(T)                                           \
     SQLValue::SQLValue(const SQLField& field, const T* value) : SQLValue(field) { \
         if (value != nullptr) {                                                   \
@@ -189,51 +142,6 @@ void SQLValue::setData(const std::string& text) {
     }
 }
 
-void SQLValue::setText(const char* text, size_t length) {
-    if (field_.getType() == kSQLFieldTypeText) {
-        if (text != nullptr) {
-            payload_.text.assign(text, length);
-        } else {
-            payload_.text.clear();
-        }
-        filled_ = true;
-    }
-}
-
-void SQLValue::setData(double value) {
-    if (field_.getType() == kSQLFieldTypeReal) {
-        payload_.real = value;
-        filled_ = true;
-    }
-}
-
-void SQLValue::setInteger(std::int64_t value) {
-    if (field_.getType() == kSQLFieldTypeInteger) {
-        payload_.integer = value;
-        filled_ = true;
-    }
-}
-
-void SQLValue::setData(int value) {
-    setInteger(static_cast<std::int64_t>(value));
-}
-
-void SQLValue::setData(unsigned int value) {
-    setInteger(static_cast<std::int64_t>(static_cast<std::uint64_t>(value)));
-}
-
-void SQLValue::setData(long value) {
-    setInteger(static_cast<std::int64_t>(value));
-}
-
-void SQLValue::setData(long long value) {
-    setInteger(static_cast<std::int64_t>(value));
-}
-
-void SQLValue::setData(bool value) {
-    setInteger(value ? 1 : 0);
-}
-
 void SQLValue::setData(const SQLBlob& blob) {
     if (field_.getType() == kSQLFieldTypeBlob) {
         payload_.blob = blob;
@@ -248,12 +156,6 @@ void SQLValue::setData(const SQLBlob& blob) {
     }
 SQLVALUE_ASSIGNMENT(const char*)
 SQLVALUE_ASSIGNMENT(const std::string&)
-SQLVALUE_ASSIGNMENT(double)
-SQLVALUE_ASSIGNMENT(int)
-SQLVALUE_ASSIGNMENT(unsigned int)
-SQLVALUE_ASSIGNMENT(long)
-SQLVALUE_ASSIGNMENT(long long)
-SQLVALUE_ASSIGNMENT(bool)
 SQLVALUE_ASSIGNMENT(const SQLBlob&)
 #undef SQLVALUE_ASSIGNMENT
 
@@ -273,14 +175,6 @@ const void* SQLValue::getData() const {
         default:
             return nullptr;
     }
-}
-
-std::int64_t SQLValue::getInt() const {
-    return (field_.getType() == kSQLFieldTypeInteger && filled_) ? payload_.integer : 0;
-}
-
-double SQLValue::getFloat() const {
-    return (field_.getType() == kSQLFieldTypeReal && filled_) ? payload_.real : 0.0;
 }
 
 const std::string& SQLValue::getText() const {

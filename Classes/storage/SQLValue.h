@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 
 #include "storage/SQLBlob.h"
 #include "storage/SQLField.h"
@@ -57,7 +59,9 @@ public:
 
     // The payload that matches the type, or null (type none, or nothing stored yet).
     const void* getData() const;
-    bool hasData() const { return getData() != nullptr; }
+    bool hasData() const {
+        return filled_ && field_.getType() >= kSQLFieldTypeText && field_.getType() <= kSQLFieldTypeBlob;
+    }
     std::int64_t getInt() const;
     double getFloat() const;
     // The text payload; empty when the type is not text or nothing is stored.
@@ -89,3 +93,119 @@ private:
         SQLBlob blob;
     } payload_;
 };
+
+// The constructors, setters and moves that every row and every value set runs are defined here,
+// so that filling a row inlines them.
+
+inline SQLValue::SQLValue(const SQLField& field) : field_(field) {
+    switch (field_.getType()) {
+        case kSQLFieldTypeText:
+            new (&payload_.text) std::string();
+            break;
+        case kSQLFieldTypeBlob:
+            new (&payload_.blob) SQLBlob();
+            break;
+        default:
+            break;
+    }
+}
+
+inline SQLValue::SQLValue(SQLValue&& other) noexcept : field_(other.field_), filled_(other.filled_) {
+    movePayload(other);
+}
+
+inline void SQLValue::movePayload(SQLValue& other) {
+    switch (other.field_.getType()) {
+        case kSQLFieldTypeText:
+            new (&payload_.text) std::string(std::move(other.payload_.text));
+            break;
+        case kSQLFieldTypeBlob:
+            new (&payload_.blob) SQLBlob(std::move(other.payload_.blob));
+            break;
+        case kSQLFieldTypeReal:
+            payload_.real = other.payload_.real;
+            break;
+        default:
+            payload_.integer = other.payload_.integer;
+            break;
+    }
+}
+
+inline void SQLValue::destroyPayload() {
+    switch (field_.getType()) {
+        case kSQLFieldTypeText:
+            payload_.text.~basic_string();
+            break;
+        case kSQLFieldTypeBlob:
+            payload_.blob.~SQLBlob();
+            break;
+        default:
+            break;
+    }
+}
+
+inline void SQLValue::setInteger(std::int64_t value) {
+    if (field_.getType() == kSQLFieldTypeInteger) {
+        payload_.integer = value;
+        filled_ = true;
+    }
+}
+
+inline void SQLValue::setData(double value) {
+    if (field_.getType() == kSQLFieldTypeReal) {
+        payload_.real = value;
+        filled_ = true;
+    }
+}
+
+inline void SQLValue::setData(int value) {
+    setInteger(static_cast<std::int64_t>(value));
+}
+
+inline void SQLValue::setData(unsigned int value) {
+    setInteger(static_cast<std::int64_t>(static_cast<std::uint64_t>(value)));
+}
+
+inline void SQLValue::setData(long value) {
+    setInteger(static_cast<std::int64_t>(value));
+}
+
+inline void SQLValue::setData(long long value) {
+    setInteger(static_cast<std::int64_t>(value));
+}
+
+inline void SQLValue::setData(bool value) {
+    setInteger(value ? 1 : 0);
+}
+
+inline void SQLValue::setText(const char* text, size_t length) {
+    if (field_.getType() == kSQLFieldTypeText) {
+        if (text != nullptr) {
+            payload_.text.assign(text, length);
+        } else {
+            payload_.text.clear();
+        }
+        filled_ = true;
+    }
+}
+
+#define SQLVALUE_INLINE_ASSIGNMENT(T)               \
+    inline SQLValue& SQLValue::operator=(T value) { \
+        setData(value);                             \
+        return *this;                               \
+    }
+SQLVALUE_INLINE_ASSIGNMENT(double)
+SQLVALUE_INLINE_ASSIGNMENT(int)
+SQLVALUE_INLINE_ASSIGNMENT(unsigned int)
+SQLVALUE_INLINE_ASSIGNMENT(long)
+SQLVALUE_INLINE_ASSIGNMENT(long long)
+SQLVALUE_INLINE_ASSIGNMENT(bool)
+#undef SQLVALUE_INLINE_ASSIGNMENT
+
+inline std::int64_t SQLValue::getInt() const {
+    return (field_.getType() == kSQLFieldTypeInteger && filled_) ? payload_.integer : 0;
+}
+
+inline double SQLValue::getFloat() const {
+    return (field_.getType() == kSQLFieldTypeReal && filled_) ? payload_.real : 0.0;
+}
