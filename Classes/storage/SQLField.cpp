@@ -23,6 +23,14 @@ Declarations& declarations() {
     return *registry;
 }
 
+std::uint64_t prefixOf(const std::string& name) {
+    std::uint64_t prefix = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        prefix = (prefix << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+    }
+    return prefix;
+}
+
 }  // namespace
 
 const SQLField::Declaration* SQLField::declare(const std::string& name, SQLFieldType type, bool primaryKey,
@@ -33,7 +41,8 @@ const SQLField::Declaration* SQLField::declare(const std::string& name, SQLField
     std::unique_ptr<Declaration>& declaration =
         registry.declarations[std::make_tuple(interned, type, primaryKey, autoIncrement, notNull)];
     if (!declaration) {
-        declaration.reset(new Declaration{interned, type, primaryKey, autoIncrement, notNull});
+        declaration.reset(
+            new Declaration{interned, prefixOf(name), type, primaryKey, autoIncrement, notNull});
     }
     return declaration.get();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Declared type of a column; the codes are stable.
@@ -42,6 +43,9 @@ public:
 
     struct Declaration {
         const std::string* name;
+        // The name's first eight bytes as a big-endian number, zero-padded: comparing two of them
+        // orders the names as their bytes do, unless they are equal.
+        std::uint64_t namePrefix;
         SQLFieldType type;
         bool primaryKey;
         bool autoIncrement;
