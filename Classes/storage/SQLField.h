@@ -30,10 +30,15 @@ public:
 
     // Whether the two names are equal: one pointer comparison.
     bool hasSameName(const SQLField& other) const { return declaration_->name == other.declaration_->name; }
-    // Whether this field's name comes before the other's in byte order.
+    // Whether this field's name comes before the other's in byte order; most names differ in
+    // their first eight bytes, which decide without comparing the strings.
     bool nameBelow(const SQLField& other) const {
-        return declaration_->name != other.declaration_->name &&
-               *declaration_->name < *other.declaration_->name;
+        const Declaration* a = declaration_;
+        const Declaration* b = other.declaration_;
+        if (a->namePrefix != b->namePrefix) {
+            return a->namePrefix < b->namePrefix;
+        }
+        return a->name != b->name && *a->name < *b->name;
     }
 
     // The type word used in DDL: "integer", "real", "blob", otherwise "text".

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -675,5 +676,25 @@ TEST_F(SQLLayerTest, RowsOfOneSelectMayGoOnTwoThreads) {
         other.join();
         EXPECT_EQ(oddSum, 200LL * 200);
         EXPECT_EQ(evenSum, 200LL * 199);
+    }
+}
+
+TEST(SQLValueSetTest, NamesSortByTheirBytesPastTheirFirstEight) {
+    const std::vector<std::string> names = {
+        "lastSessionDate", "lastSessionDat", "lastSessionDateX",  "ab", "abc", "a", "abcdefgh1",
+        "abcdefgh0",       "abcdefgh",       "\xc3\xa9t\xc3\xa9", "zz", "Z"};
+    SQLValueSet set;
+    for (const std::string& name : names) {
+        set[SQLField(name, kSQLFieldTypeInteger, false)] = 1;
+    }
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::string> kept;
+    for (const SQLValue& value : set.allValues()) {
+        kept.push_back(value.field().getName());
+    }
+    EXPECT_EQ(kept, sorted);
+    for (const std::string& name : names) {
+        EXPECT_TRUE(set.has(name)) << name;
     }
 }
