@@ -41,24 +41,24 @@ SQLRowLayout::~SQLRowLayout() {
     }
 }
 
-SQLValueSet::Storage* SQLRowLayout::nextSlot() {
-    if (block_ == nullptr || usedSlots_ == blockSlots_) {
-        if (block_ != nullptr) {
-            block_->giveBack(blockSlots_ - usedSlots_);
-        }
-        blockSlots_ = blockSlots_ == 0 ? 1 : std::min(blockSlots_ * 2, fullSlots_);
-        block_ = SQLValueSet::Block::make(blockSlots_, slots_.size());
-        usedSlots_ = 0;
+void SQLRowLayout::startBlock() {
+    if (block_ != nullptr) {
+        block_->giveBack(blockSlots_ - usedSlots_);
     }
-    SQLValueSet::Storage* slot = block_->slot(usedSlots_++);
-    return new (slot) SQLValueSet::Storage{block_, 0, static_cast<std::uint32_t>(slots_.size())};
+    blockSlots_ = blockSlots_ == 0 ? 1 : std::min(blockSlots_ * 2, fullSlots_);
+    block_ = SQLValueSet::Block::make(blockSlots_, slots_.size());
+    usedSlots_ = 0;
 }
 
 SQLValueSet SQLRowLayout::read(sqlite3_stmt* statement) {
     if (slots_.empty()) {
         return SQLValueSet();
     }
-    SQLValueSet::Storage* storage = nextSlot();
+    if (usedSlots_ == blockSlots_) {
+        startBlock();
+    }
+    SQLValueSet::Storage* storage = new (block_->slot(usedSlots_++))
+        SQLValueSet::Storage{block_, 0, static_cast<std::uint32_t>(slots_.size())};
     SQLValue* values = storage->values();
     for (size_t i = 0; i < slots_.size(); ++i) {
         new (values + i) SQLValue(slots_[i]);

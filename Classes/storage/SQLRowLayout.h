@@ -32,8 +32,8 @@ private:
         SQLFieldType type;
     };
 
-    // The slot for the next row, in a new block when the current one is full.
-    SQLValueSet::Storage* nextSlot();
+    // Gives back the unused slots of the current block and makes the next one.
+    void startBlock();
 
     // One field per distinct name, in ascending byte order of the names.
     std::vector<SQLField> slots_;
