@@ -21,11 +21,6 @@ std::string formatBounded(const char* format, T value) {
     return std::string(buffer.data(), static_cast<size_t>(length));
 }
 
-const std::string& emptyText() {
-    static const std::string empty;
-    return empty;
-}
-
 }  // namespace
 
 SQLValue::SQLValue(const SQLField& field, const char* text) : SQLValue(field) {
@@ -177,8 +172,9 @@ const void* SQLValue::getData() const {
     }
 }
 
-const std::string& SQLValue::getText() const {
-    return (field_.getType() == kSQLFieldTypeText && filled_) ? payload_.text : emptyText();
+const std::string& SQLValue::emptyText() {
+    static const std::string empty;
+    return empty;
 }
 
 SQLBlob SQLValue::getBlob() const {

@@ -65,13 +65,16 @@ public:
     std::int64_t getInt() const;
     double getFloat() const;
     // The text payload; empty when the type is not text or nothing is stored.
-    const std::string& getText() const;
+    const std::string& getText() const {
+        return (field_.getType() == kSQLFieldTypeText && filled_) ? payload_.text : emptyText();
+    }
     // The blob payload; an empty blob when the type is not blob or nothing is stored.
     SQLBlob getBlob() const;
     // Integers as "%lld", reals as "%f", text unchanged; blobs and untyped values give "".
     std::string getDataAsString() const;
 
 private:
+    static const std::string& emptyText();
     void setInteger(std::int64_t value);
     // Starts the payload member of the field's type (text and blob) as a copy of, or taken from,
     // `other`'s, which has the same type; destroys it again.
