@@ -134,6 +134,34 @@ inline void SQLValue::movePayload(SQLValue& other) {
     }
 }
 
+inline SQLValue& SQLValue::operator=(SQLValue&& other) noexcept {
+    if (this == &other) {
+        return *this;
+    }
+    if (field_.getType() == other.field_.getType()) {
+        switch (field_.getType()) {
+            case kSQLFieldTypeText:
+                payload_.text = std::move(other.payload_.text);
+                break;
+            case kSQLFieldTypeBlob:
+                payload_.blob = std::move(other.payload_.blob);
+                break;
+            case kSQLFieldTypeReal:
+                payload_.real = other.payload_.real;
+                break;
+            default:
+                payload_.integer = other.payload_.integer;
+                break;
+        }
+    } else {
+        destroyPayload();
+        movePayload(other);
+    }
+    field_ = other.field_;
+    filled_ = other.filled_;
+    return *this;
+}
+
 inline void SQLValue::destroyPayload() {
     switch (field_.getType()) {
         case kSQLFieldTypeText:

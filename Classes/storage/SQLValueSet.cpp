@@ -223,7 +223,8 @@ SQLValue& SQLValueSet::operator[](const SQLField& field) {
         for (size_t i = count - 1; i > at; --i) {
             values[i] = std::move(values[i - 1]);
         }
-        values[at] = SQLValue(field);
+        values[at].~SQLValue();
+        new (values + at) SQLValue(field);
     }
     ++storage_->size;
     return values[at];
