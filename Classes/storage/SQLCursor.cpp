@@ -7,10 +7,10 @@
 SQLCursor::SQLCursor(SQLTable& table, bool distinct, const std::vector<SQLField>& fields,
                      const SQLValueSet& where)
     : fields_(fields.empty() ? table.fields() : fields),
-      where_(where.allValues()),
-      statement_(table.database(), table.selectStatement(distinct, fields_, where_)) {
+      where_(where),
+      statement_(table.database(), table.selectStatement(distinct, fields_, where_.sortedValues())) {
     // The bound text and blobs live in where_, which lives as long as the statement.
-    valid_ = statement_.isValid() && SQLTable::bindParameters(where_, statement_.get());
+    valid_ = statement_.isValid() && SQLTable::bindParameters(where_.sortedValues(), statement_.get());
 }
 
 bool SQLCursor::next() {

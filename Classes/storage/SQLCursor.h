@@ -44,7 +44,7 @@ private:
     bool readable(int column) const;
 
     std::vector<SQLField> fields_;
-    std::vector<SQLValue> where_;
+    SQLValueSet where_;
     SQLStatement statement_;
     bool valid_ = false;
     bool onRow_ = false;

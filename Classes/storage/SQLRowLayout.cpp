@@ -3,17 +3,23 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <utility>
+#include <new>
+
+namespace {
+
+bool slotBelow(const SQLField& slot, const SQLField& field) {
+    return slot.nameBelow(field);
+}
+
+}  // namespace
 
 SQLRowLayout::SQLRowLayout(const std::vector<SQLField>& fields) {
     for (const SQLField& field : fields) {
         if (field.getType() == kSQLFieldTypeNone) {
             continue;
         }
-        auto it = std::lower_bound(
-            slots_.begin(), slots_.end(), field.getName(),
-            [](const SQLField& slot, const std::string& name) { return slot.getName() < name; });
-        if (it == slots_.end() || it->getName() != field.getName()) {
+        auto it = std::lower_bound(slots_.begin(), slots_.end(), field, slotBelow);
+        if (it == slots_.end() || !it->hasSameName(field)) {
             slots_.insert(it, field);
         }
     }
@@ -22,20 +28,42 @@ SQLRowLayout::SQLRowLayout(const std::vector<SQLField>& fields) {
         if (field.getType() == kSQLFieldTypeNone) {
             continue;
         }
-        auto it = std::lower_bound(
-            slots_.begin(), slots_.end(), field.getName(),
-            [](const SQLField& slot, const std::string& name) { return slot.getName() < name; });
+        auto it = std::lower_bound(slots_.begin(), slots_.end(), field, slotBelow);
         columns_.push_back(
             Column{static_cast<int>(i), static_cast<size_t>(it - slots_.begin()), field.getType()});
     }
+    fullSlots_ = SQLValueSet::Block::fullSlots(slots_.size());
 }
 
-SQLValueSet SQLRowLayout::read(sqlite3_stmt* statement) const {
-    std::vector<SQLValue> values;
-    values.reserve(slots_.size());
-    for (const SQLField& field : slots_) {
-        values.emplace_back(field);
+SQLRowLayout::~SQLRowLayout() {
+    if (block_ != nullptr) {
+        block_->giveBack(blockSlots_ - usedSlots_);
     }
+}
+
+void SQLRowLayout::startBlock() {
+    if (block_ != nullptr) {
+        block_->giveBack(blockSlots_ - usedSlots_);
+    }
+    blockSlots_ = blockSlots_ == 0 ? 1 : std::min(blockSlots_ * 2, fullSlots_);
+    block_ = SQLValueSet::Block::make(blockSlots_, slots_.size());
+    usedSlots_ = 0;
+}
+
+SQLValueSet SQLRowLayout::read(sqlite3_stmt* statement) {
+    if (slots_.empty()) {
+        return SQLValueSet();
+    }
+    if (usedSlots_ == blockSlots_) {
+        startBlock();
+    }
+    SQLValueSet::Storage* storage = new (block_->slot(usedSlots_++))
+        SQLValueSet::Storage{block_, 0, static_cast<std::uint32_t>(slots_.size())};
+    SQLValue* values = storage->values();
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        new (values + i) SQLValue(slots_[i]);
+    }
+    storage->size = static_cast<std::uint32_t>(slots_.size());
     for (const Column& entry : columns_) {
         SQLValue& value = values[entry.slot];
         switch (entry.type) {
@@ -62,5 +90,5 @@ SQLValueSet SQLRowLayout::read(sqlite3_stmt* statement) const {
                 break;
         }
     }
-    return SQLValueSet::fromSortedValues(std::move(values));
+    return SQLValueSet(storage);
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string joinedConditions(const std::vector<SQLValue>& values, const char* assign, const char* glue) {
+std::string joinedConditions(SQLValueSet::Values values, const char* assign, const char* glue) {
     std::string text;
     for (size_t i = 0; i < values.size(); ++i) {
         if (i > 0) {
@@ -177,7 +177,7 @@ bool SQLTable::migrateSchema() {
     return transaction.commit();
 }
 
-bool SQLTable::run(const std::string& sql, const std::vector<SQLValue>& values) {
+bool SQLTable::run(const std::string& sql, SQLValueSet::Values values) {
     SQLStatement statement(database_, sql);
     if (!statement.isValid() || !bindParameters(values, statement.get())) {
         return false;
@@ -185,7 +185,7 @@ bool SQLTable::run(const std::string& sql, const std::vector<SQLValue>& values) 
     return statement.stepAll([](sqlite3_stmt*) {});
 }
 
-std::string SQLTable::insertStatement(bool replace, const std::vector<SQLValue>& all) const {
+std::string SQLTable::insertStatement(bool replace, SQLValueSet::Values all) const {
     std::string sql = std::string(replace ? "replace" : "insert") + " into " + name_ + " (";
     std::string marks;
     for (size_t i = 0; i < all.size(); ++i) {
@@ -199,87 +199,97 @@ std::string SQLTable::insertStatement(bool replace, const std::vector<SQLValue>&
     return sql + ") values (" + marks + ")";
 }
 
-sqlite3_stmt* SQLTable::lendKeptInsert(bool replace, const std::vector<SQLValue>& values, unsigned generation,
-                                       int& slot) {
-    std::lock_guard<std::mutex> lock(keptInsertsMutex_);
-    if (generation != keptGeneration_) {
-        // The connection was closed since: its kept statements are gone.
-        keptInserts_.clear();
-        keptGeneration_ = generation;
-    }
-    for (KeptInsert& kept : keptInserts_) {
-        if (kept.replace != replace || kept.columns.size() != values.size()) {
-            continue;
-        }
-        size_t i = 0;
-        while (i < values.size() && kept.columns[i] == values[i].field().getName()) {
-            ++i;
-        }
-        if (i < values.size()) {
-            continue;
-        }
-        if (kept.lent) {
-            // Another thread runs this insert right now.
-            return nullptr;
-        }
-        kept.lent = true;
-        slot = kept.slot;
-        return kept.statement;
-    }
-    // Prepared under the lock so that two threads never keep the same insert twice; this happens
-    // once per column set.
-    sqlite3_stmt* statement = nullptr;
-    slot = database_->keepStatement(insertStatement(replace, values), &statement);
-    if (slot < 0) {
-        return nullptr;
-    }
-    KeptInsert kept{replace, {}, slot, statement, true};
-    kept.columns.reserve(values.size());
-    for (const SQLValue& value : values) {
-        kept.columns.push_back(value.field().getName());
-    }
-    keptInserts_.push_back(std::move(kept));
-    return statement;
-}
-
-void SQLTable::returnKeptInsert(int slot, sqlite3_stmt* statement, bool clearBindings) {
-    sqlite3_reset(statement);
-    if (clearBindings) {
-        sqlite3_clear_bindings(statement);
-    }
-    std::lock_guard<std::mutex> lock(keptInsertsMutex_);
-    for (KeptInsert& kept : keptInserts_) {
-        if (kept.slot == slot) {
-            kept.lent = false;
-            return;
-        }
-    }
-}
-
-void SQLTable::forgetKeptInsert(int slot) {
-    {
-        std::lock_guard<std::mutex> lock(keptInsertsMutex_);
-        keptInserts_.erase(std::remove_if(keptInserts_.begin(), keptInserts_.end(),
-                                          [slot](const KeptInsert& kept) { return kept.slot == slot; }),
-                           keptInserts_.end());
-    }
-    database_->discardKeptStatement(slot);
-}
-
-bool SQLTable::insertKept(bool replace, const std::vector<SQLValue>& values, long long& rowId, bool& ran) {
-    ran = false;
-    int slot = -1;
-    sqlite3_stmt* statement = lendKeptInsert(replace, values, database_->keptGeneration(), slot);
-    if (statement == nullptr) {
+bool SQLTable::KeptInsert::matches(bool replacing, SQLValueSet::Values values) const {
+    if (replace != replacing || columns.size() != values.size()) {
         return false;
     }
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (!columns[i].hasSameName(values[i].field())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+SQLTable::KeptInsert* SQLTable::lendKeptInsert(bool replace, SQLValueSet::Values values,
+                                               unsigned generation) {
+    // A table mostly runs one insert over and over: the last one used is found without the lock.
+    // Entries are never removed before the table goes and their column lists never change, so
+    // reading one found here is safe.
+    KeptInsert* kept = lastKeptInsert_.load(std::memory_order_acquire);
+    if (kept == nullptr || !kept->matches(replace, values)) {
+        std::lock_guard<std::mutex> lock(keptInsertsMutex_);
+        kept = nullptr;
+        for (const std::unique_ptr<KeptInsert>& entry : keptInserts_) {
+            if (entry->matches(replace, values)) {
+                kept = entry.get();
+                break;
+            }
+        }
+        if (kept == nullptr) {
+            std::unique_ptr<KeptInsert> entry(new KeptInsert());
+            entry->replace = replace;
+            entry->columns.reserve(values.size());
+            for (const SQLValue& value : values) {
+                entry->columns.push_back(value.field());
+            }
+            kept = entry.get();
+            keptInserts_.push_back(std::move(entry));
+        }
+        lastKeptInsert_.store(kept, std::memory_order_release);
+    }
+    bool idle = false;
+    if (!kept->lent.compare_exchange_strong(idle, true, std::memory_order_acquire)) {
+        // Another thread runs this insert right now.
+        return nullptr;
+    }
+    if (kept->statement == nullptr || kept->generation != generation) {
+        // First use, a statement dropped for a changed schema, or one of a connection closed since
+        // (whose statements went with it): prepared again, once, by the caller that holds it.
+        sqlite3_stmt* statement = nullptr;
+        int slot = database_->keepStatement(insertStatement(replace, values), &statement);
+        if (slot < 0) {
+            kept->statement = nullptr;
+            kept->lent.store(false, std::memory_order_release);
+            return nullptr;
+        }
+        kept->statement = statement;
+        kept->slot = slot;
+        kept->generation = generation;
+    }
+    return kept;
+}
+
+void SQLTable::returnKeptInsert(KeptInsert* kept, bool clearBindings) {
+    sqlite3_reset(kept->statement);
+    if (clearBindings) {
+        sqlite3_clear_bindings(kept->statement);
+    }
+    kept->lent.store(false, std::memory_order_release);
+}
+
+void SQLTable::forgetKeptInsert(KeptInsert* kept) {
+    sqlite3_reset(kept->statement);
+    database_->discardKeptStatement(kept->slot);
+    kept->statement = nullptr;
+    kept->slot = -1;
+    kept->lent.store(false, std::memory_order_release);
+}
+
+bool SQLTable::insertKept(bool replace, SQLValueSet::Values values, long long& rowId, bool& ran) {
+    ran = false;
+    KeptInsert* kept = lendKeptInsert(replace, values, database_->keptGeneration());
+    if (kept == nullptr) {
+        return false;
+    }
+    sqlite3_stmt* statement = kept->statement;
     // Every value is bound at every run, NULL included, except those of type none: only then can a
     // binding of the previous run be left over.
     const bool clearBindings = std::any_of(values.begin(), values.end(), [](const SQLValue& value) {
         return value.field().getType() == kSQLFieldTypeNone;
     });
     if (!bindParameters(values, statement)) {
-        returnKeptInsert(slot, statement, true);
+        returnKeptInsert(kept, true);
         ran = true;
         return false;
     }
@@ -288,15 +298,14 @@ bool SQLTable::insertKept(bool replace, const std::vector<SQLValue>& values, lon
         // SQLite could not prepare the statement again for a changed schema (a column it names is
         // gone): nothing was written, and a fresh prepare decides the result as it would have
         // without the kept statement.
-        returnKeptInsert(slot, statement, true);
-        forgetKeptInsert(slot);
+        forgetKeptInsert(kept);
         return false;
     }
     ran = true;
     bool done = rc == SQLITE_DONE;
     // Read before the reset and before observers run, which may insert rows of their own.
     rowId = done ? sqlite3_last_insert_rowid(database_->connection()) : -1;
-    returnKeptInsert(slot, statement, clearBindings);
+    returnKeptInsert(kept, clearBindings);
     database_->dispatchPendingChanges();
     return done;
 }
@@ -307,7 +316,7 @@ bool SQLTable::insert(bool replace, const SQLValueSet& values, long long& rowId)
     }
     // The insert runs through a statement kept for its column set, bound straight from the
     // values: no SQL text, cache lookup or value copies per row.
-    const std::vector<SQLValue>& all = values.sortedValues();
+    SQLValueSet::Values all = values.sortedValues();
     bool ran = false;
     bool inserted = insertKept(replace, all, rowId, ran);
     if (ran) {
@@ -332,7 +341,7 @@ bool SQLTable::insert(bool replace, const SQLValueSet& values) {
 }
 
 bool SQLTable::remove(const SQLValueSet& values) {
-    std::vector<SQLValue> all = values.allValues();
+    SQLValueSet::Values all = values.sortedValues();
     return run("delete from " + name_ + " where " + joinedConditions(all, " = ?", " and "), all);
 }
 
@@ -346,17 +355,20 @@ bool SQLTable::update(const SQLValueSet& keys, const SQLValueSet& values) {
     if (keys.isEmpty() || values.isEmpty()) {
         return false;
     }
-    std::vector<SQLValue> newValues = values.allValues();
-    std::vector<SQLValue> keyValues = keys.allValues();
+    SQLValueSet::Values newValues = values.sortedValues();
+    SQLValueSet::Values keyValues = keys.sortedValues();
     std::string sql = "update " + name_ + " set " + joinedConditions(newValues, "= ?", ", ") + " where " +
                       joinedConditions(keyValues, "= ?", " and ");
-    std::vector<SQLValue> bound = newValues;
-    bound.insert(bound.end(), keyValues.begin(), keyValues.end());
-    return run(sql, bound);
+    SQLStatement statement(database_, sql);
+    if (!statement.isValid() || !bindParameters(newValues, statement.get()) ||
+        !bindParameters(keyValues, statement.get(), 1 + static_cast<int>(newValues.size()))) {
+        return false;
+    }
+    return statement.stepAll([](sqlite3_stmt*) {});
 }
 
 std::string SQLTable::selectStatement(bool distinct, const std::vector<SQLField>& columns,
-                                      const std::vector<SQLValue>& where) const {
+                                      SQLValueSet::Values where) const {
     std::string sql = distinct ? "select distinct " : "select ";
     for (size_t i = 0; i < columns.size(); ++i) {
         if (i > 0) {
@@ -374,7 +386,7 @@ std::string SQLTable::selectStatement(bool distinct, const std::vector<SQLField>
 bool SQLTable::select(bool distinct, const std::vector<SQLField>& selected, const SQLValueSet& where,
                       std::vector<SQLValueSet>& rows) {
     const std::vector<SQLField>& columns = selected.empty() ? fields() : selected;
-    const std::vector<SQLValue>& whereValues = where.sortedValues();
+    SQLValueSet::Values whereValues = where.sortedValues();
     SQLStatement statement(database_, selectStatement(distinct, columns, whereValues));
     if (!statement.isValid() || !bindParameters(whereValues, statement.get())) {
         return false;
@@ -433,10 +445,15 @@ void SQLTable::removeObserver(SQLTableObserver* observer) {
 
 void SQLTable::retrieveRow(sqlite3_stmt* statement, const std::vector<SQLField>& fields,
                            std::vector<SQLValueSet>& rows) {
-    rows.push_back(SQLRowLayout(fields).read(statement));
+    SQLRowLayout layout(fields);
+    rows.push_back(layout.read(statement));
 }
 
 bool SQLTable::bindParameters(const std::vector<SQLValue>& values, sqlite3_stmt* statement, int firstIndex) {
+    return bindParameters(SQLValueSet::Values(values.data(), values.size()), statement, firstIndex);
+}
+
+bool SQLTable::bindParameters(SQLValueSet::Values values, sqlite3_stmt* statement, int firstIndex) {
     for (size_t i = 0; i < values.size(); ++i) {
         const SQLValue& value = values[i];
         int index = firstIndex + static_cast<int>(i);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -45,7 +47,7 @@ public:
     std::string createStatement() const;
     // The SQL `select` runs for these columns and where values.
     std::string selectStatement(bool distinct, const std::vector<SQLField>& columns,
-                                const std::vector<SQLValue>& where) const;
+                                SQLValueSet::Values where) const;
 
     // kFieldMatches, kFieldMissing, kFieldDiffers, or kFieldCheckFailed when SQLite could not
     // answer (so that no decision is taken on an error).
@@ -80,36 +82,42 @@ public:
                             std::vector<SQLValueSet>& rows);
     static bool bindParameters(const std::vector<SQLValue>& values, sqlite3_stmt* statement,
                                int firstIndex = 1);
+    static bool bindParameters(SQLValueSet::Values values, sqlite3_stmt* statement, int firstIndex = 1);
 
 private:
     // An insert statement kept by the database for one replace flag and one list of columns.
     struct KeptInsert {
-        bool replace;
-        std::vector<std::string> columns;
-        int slot;
-        sqlite3_stmt* statement;
-        // Lent to one caller at a time: the connection may serve two threads.
-        bool lent;
+        bool matches(bool replacing, SQLValueSet::Values values) const;
+
+        bool replace = false;
+        std::vector<SQLField> columns;
+        // Lent to one caller at a time (the connection may serve two threads); the statement, its
+        // slot and its connection's generation change only while lent.
+        std::atomic<bool> lent{false};
+        sqlite3_stmt* statement = nullptr;
+        int slot = -1;
+        unsigned generation = 0;
     };
 
-    bool run(const std::string& sql, const std::vector<SQLValue>& values);
+    bool run(const std::string& sql, SQLValueSet::Values values);
     std::vector<std::string> existingColumns();
-    std::string insertStatement(bool replace, const std::vector<SQLValue>& values) const;
-    // The kept statement of this insert, prepared on first use and now lent to the caller (its slot
-    // in `slot`); null when it is lent to another thread or none can be kept.
-    sqlite3_stmt* lendKeptInsert(bool replace, const std::vector<SQLValue>& values, unsigned generation,
-                                 int& slot);
-    void returnKeptInsert(int slot, sqlite3_stmt* statement, bool clearBindings);
-    void forgetKeptInsert(int slot);
+    std::string insertStatement(bool replace, SQLValueSet::Values values) const;
+    // The kept statement of this insert, prepared on first use and now lent to the caller; null
+    // when it is lent to another thread or none can be kept.
+    KeptInsert* lendKeptInsert(bool replace, SQLValueSet::Values values, unsigned generation);
+    void returnKeptInsert(KeptInsert* kept, bool clearBindings);
+    // Drops a lent statement that no longer fits the table's schema and returns the entry.
+    void forgetKeptInsert(KeptInsert* kept);
     // One run of an insert through its kept statement; false in `ran` when it could not run there
     // (the statement is lent, or the table's schema changed under it).
-    bool insertKept(bool replace, const std::vector<SQLValue>& values, long long& rowId, bool& ran);
+    bool insertKept(bool replace, SQLValueSet::Values values, long long& rowId, bool& ran);
 
     SQLDatabase* database_;
     std::string name_;
 
-    // The connection may be used from two threads, so the list is looked up under a lock.
+    // The connection may be used from two threads: the list grows under the lock, and the entry
+    // used last is found without it.
     std::mutex keptInsertsMutex_;
-    std::vector<KeptInsert> keptInserts_;
-    unsigned keptGeneration_ = 0;
+    std::vector<std::unique_ptr<KeptInsert>> keptInserts_;
+    std::atomic<KeptInsert*> lastKeptInsert_{nullptr};
 };

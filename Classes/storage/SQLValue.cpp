@@ -2,6 +2,8 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,28 +21,70 @@ std::string formatBounded(const char* format, T value) {
     return std::string(buffer.data(), static_cast<size_t>(length));
 }
 
-const std::string& emptyText() {
-    static const std::string empty;
-    return empty;
-}
-
 }  // namespace
 
-SQLValue::SQLValue(const SQLField& field) : field_(field) {}
-
-SQLValue::SQLValue(const SQLField& field, const char* text) : field_(field) {
+SQLValue::SQLValue(const SQLField& field, const char* text) : SQLValue(field) {
     setData(text);
 }
 
-SQLValue::SQLValue(const SQLField& field, const std::string& text) : field_(field) {
+SQLValue::SQLValue(const SQLField& field, const std::string& text) : SQLValue(field) {
     setData(text);
 }
 
-#define SQLVALUE_POINTER_CONSTRUCTOR(T)                                         \
-    SQLValue::SQLValue(const SQLField& field, const T* value) : field_(field) { \
-        if (value != nullptr) {                                                 \
-            setData(*value);                                                    \
-        }                                                                       \
+SQLValue::SQLValue(const SQLValue& other) : field_(other.field_), filled_(other.filled_) {
+    copyPayload(other);
+}
+
+SQLValue& SQLValue::operator=(const SQLValue& other) {
+    if (this == &other) {
+        return *this;
+    }
+    if (field_.getType() == other.field_.getType()) {
+        switch (field_.getType()) {
+            case kSQLFieldTypeText:
+                payload_.text = other.payload_.text;
+                break;
+            case kSQLFieldTypeBlob:
+                payload_.blob = other.payload_.blob;
+                break;
+            case kSQLFieldTypeReal:
+                payload_.real = other.payload_.real;
+                break;
+            default:
+                payload_.integer = other.payload_.integer;
+                break;
+        }
+    } else {
+        destroyPayload();
+        copyPayload(other);
+    }
+    field_ = other.field_;
+    filled_ = other.filled_;
+    return *this;
+}
+
+void SQLValue::copyPayload(const SQLValue& other) {
+    switch (other.field_.getType()) {
+        case kSQLFieldTypeText:
+            new (&payload_.text) std::string(other.payload_.text);
+            break;
+        case kSQLFieldTypeBlob:
+            new (&payload_.blob) SQLBlob(other.payload_.blob);
+            break;
+        case kSQLFieldTypeReal:
+            payload_.real = other.payload_.real;
+            break;
+        default:
+            payload_.integer = other.payload_.integer;
+            break;
+    }
+}
+
+#define SQLVALUE_POINTER_CONSTRUCTOR(T)                                           \
+    SQLValue::SQLValue(const SQLField& field, const T* value) : SQLValue(field) { \
+        if (value != nullptr) {                                                   \
+            setData(*value);                                                      \
+        }                                                                         \
     }
 SQLVALUE_POINTER_CONSTRUCTOR(double)
 SQLVALUE_POINTER_CONSTRUCTOR(int)
@@ -53,66 +97,21 @@ SQLVALUE_POINTER_CONSTRUCTOR(SQLBlob)
 
 void SQLValue::setData(const char* text) {
     if (field_.getType() == kSQLFieldTypeText) {
-        text_.assign(text != nullptr ? text : "");
+        payload_.text.assign(text != nullptr ? text : "");
         filled_ = true;
     }
 }
 
 void SQLValue::setData(const std::string& text) {
     if (field_.getType() == kSQLFieldTypeText) {
-        text_ = text;
+        payload_.text = text;
         filled_ = true;
     }
-}
-
-void SQLValue::setText(const char* text, size_t length) {
-    if (field_.getType() == kSQLFieldTypeText) {
-        if (text != nullptr) {
-            text_.assign(text, length);
-        } else {
-            text_.clear();
-        }
-        filled_ = true;
-    }
-}
-
-void SQLValue::setData(double value) {
-    if (field_.getType() == kSQLFieldTypeReal) {
-        real_ = value;
-        filled_ = true;
-    }
-}
-
-void SQLValue::setInteger(std::int64_t value) {
-    if (field_.getType() == kSQLFieldTypeInteger) {
-        integer_ = value;
-        filled_ = true;
-    }
-}
-
-void SQLValue::setData(int value) {
-    setInteger(static_cast<std::int64_t>(value));
-}
-
-void SQLValue::setData(unsigned int value) {
-    setInteger(static_cast<std::int64_t>(static_cast<std::uint64_t>(value)));
-}
-
-void SQLValue::setData(long value) {
-    setInteger(static_cast<std::int64_t>(value));
-}
-
-void SQLValue::setData(long long value) {
-    setInteger(static_cast<std::int64_t>(value));
-}
-
-void SQLValue::setData(bool value) {
-    setInteger(value ? 1 : 0);
 }
 
 void SQLValue::setData(const SQLBlob& blob) {
     if (field_.getType() == kSQLFieldTypeBlob) {
-        blob_ = blob;
+        payload_.blob = blob;
         filled_ = true;
     }
 }
@@ -124,12 +123,6 @@ void SQLValue::setData(const SQLBlob& blob) {
     }
 SQLVALUE_ASSIGNMENT(const char*)
 SQLVALUE_ASSIGNMENT(const std::string&)
-SQLVALUE_ASSIGNMENT(double)
-SQLVALUE_ASSIGNMENT(int)
-SQLVALUE_ASSIGNMENT(unsigned int)
-SQLVALUE_ASSIGNMENT(long)
-SQLVALUE_ASSIGNMENT(long long)
-SQLVALUE_ASSIGNMENT(bool)
 SQLVALUE_ASSIGNMENT(const SQLBlob&)
 #undef SQLVALUE_ASSIGNMENT
 
@@ -139,32 +132,25 @@ const void* SQLValue::getData() const {
     }
     switch (field_.getType()) {
         case kSQLFieldTypeText:
-            return &text_;
+            return &payload_.text;
         case kSQLFieldTypeInteger:
-            return &integer_;
+            return &payload_.integer;
         case kSQLFieldTypeReal:
-            return &real_;
+            return &payload_.real;
         case kSQLFieldTypeBlob:
-            return &blob_;
+            return &payload_.blob;
         default:
             return nullptr;
     }
 }
 
-std::int64_t SQLValue::getInt() const {
-    return (field_.getType() == kSQLFieldTypeInteger && filled_) ? integer_ : 0;
-}
-
-double SQLValue::getFloat() const {
-    return (field_.getType() == kSQLFieldTypeReal && filled_) ? real_ : 0.0;
-}
-
-const std::string& SQLValue::getText() const {
-    return (field_.getType() == kSQLFieldTypeText && filled_) ? text_ : emptyText();
+const std::string& SQLValue::emptyText() {
+    static const std::string empty;
+    return empty;
 }
 
 SQLBlob SQLValue::getBlob() const {
-    return (field_.getType() == kSQLFieldTypeBlob && filled_) ? blob_ : SQLBlob();
+    return (field_.getType() == kSQLFieldTypeBlob && filled_) ? payload_.blob : SQLBlob();
 }
 
 std::string SQLValue::getDataAsString() const {
@@ -172,9 +158,9 @@ std::string SQLValue::getDataAsString() const {
         case kSQLFieldTypeText:
             return getText();
         case kSQLFieldTypeInteger:
-            return filled_ ? formatBounded("%lld", static_cast<long long>(integer_)) : std::string();
+            return filled_ ? formatBounded("%lld", static_cast<long long>(payload_.integer)) : std::string();
         case kSQLFieldTypeReal:
-            return filled_ ? formatBounded("%f", real_) : std::string();
+            return filled_ ? formatBounded("%f", payload_.real) : std::string();
         default:
             return std::string();
     }

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -551,4 +552,149 @@ TEST_F(SQLLayerTest, ACursorWalksTheSameRowsAsSelect) {
     EXPECT_FALSE(bad.isValid());
     EXPECT_FALSE(bad.next());
     EXPECT_FALSE(bad.isDone());
+}
+
+TEST_F(SQLLayerTest, SelectedRowsMayBeChangedCopiedAndDroppedInAnyOrder) {
+    // Enough rows to fill blocks of every size the rows of one select are placed in.
+    const int count = 1000;
+    ASSERT_TRUE(db_->executeStatement("begin"));
+    for (int id = 0; id < count; ++id) {
+        ASSERT_TRUE(table_->insert(false, player(id, ("player number " + std::to_string(id)).c_str(), id)));
+    }
+    ASSERT_TRUE(db_->executeStatement("commit"));
+    std::vector<SQLValueSet> rows = allRows();
+    ASSERT_EQ(rows.size(), static_cast<size_t>(count));
+
+    SQLValueSet copy = rows[5];
+    rows[5][table_->name] = "changed";
+    EXPECT_EQ(copy[table_->name].getText(), "player number 5");
+    // A column the row did not have moves the row to storage of its own.
+    rows[7][table_->level] = 3;
+    rows[9].removeValue(table_->name);
+    SQLValueSet kept = std::move(rows[count - 1]);
+    // Rows go in an order unlike the one they were made in, the last of a block first.
+    for (int i = count - 2; i >= 0; i -= 2) {
+        rows.erase(rows.begin() + i);
+    }
+    rows.resize(rows.size() / 2);
+
+    EXPECT_EQ(rows[2][table_->name].getText(), "changed");
+    EXPECT_EQ(rows[3][table_->level].getInt(), 3);
+    EXPECT_EQ(rows[3][table_->name].getText(), "player number 7");
+    EXPECT_EQ(rows[4].size(), 3u);
+    EXPECT_FALSE(rows[4].has("name"));
+    EXPECT_EQ(kept[table_->score].getFloat(), count - 1.0);
+    EXPECT_EQ(copy[table_->id].getInt(), 5);
+    rows.clear();
+    EXPECT_EQ(kept[table_->name].getText(), "player number " + std::to_string(count - 1));
+}
+
+TEST(SQLValueSetTest, ValuesStayInNameOrderWhateverOrderTheyAreSetIn) {
+    SQLField a("a", kSQLFieldTypeInteger, false), b("b", kSQLFieldTypeText, false),
+        c("c", kSQLFieldTypeReal, false), d("d", kSQLFieldTypeBlob, false);
+    SQLValueSet set;
+    // More columns than the first allocation holds, in descending order.
+    std::vector<SQLField> many;
+    for (char name = 'z'; name > 'd'; --name) {
+        many.emplace_back(std::string(1, name), kSQLFieldTypeInteger, false);
+        set[many.back()] = static_cast<int>(name);
+    }
+    set[c] = 1.5;
+    set[a] = 1;
+    set[d] = SQLBlob("xy", 2);
+    set[b] = "text";
+    set[a] = 2;
+    ASSERT_EQ(set.size(), many.size() + 4);
+    std::vector<SQLValue> values = set.allValues();
+    for (size_t i = 1; i < values.size(); ++i) {
+        EXPECT_LT(values[i - 1].field().getName(), values[i].field().getName());
+    }
+    EXPECT_EQ(set[a].getInt(), 2);
+    EXPECT_EQ(set.value(many.front()).getInt(), 'z');
+    set.removeValue(b);
+    set.removeValue(b);
+    EXPECT_FALSE(set.has("b"));
+    EXPECT_EQ(set.value(b).hasData(), false);
+    EXPECT_EQ(set.value(c).getFloat(), 1.5);
+    EXPECT_EQ(set.value(d).getBlob().getDataLength(), 2);
+}
+
+TEST(SQLValueTest, AValueTakesTheFieldAndPayloadOfTheValueAssignedToIt) {
+    SQLField integer("i", kSQLFieldTypeInteger, false), text("t", kSQLFieldTypeText, false),
+        blob("b", kSQLFieldTypeBlob, false);
+    SQLValue number(integer);
+    number = 7;
+    SQLValue words(text);
+    words = std::string(40, 'w');
+    SQLValue bytes(blob);
+    bytes = SQLBlob("abc", 3);
+
+    SQLValue value = number;
+    value = words;
+    EXPECT_EQ(value.field().getName(), "t");
+    EXPECT_EQ(value.getText(), std::string(40, 'w'));
+    EXPECT_EQ(value.getInt(), 0);
+    value = bytes;
+    EXPECT_EQ(value.getBlob().getData(), bytes.getBlob().getData());
+    value = std::move(words);
+    EXPECT_EQ(value.getText(), std::string(40, 'w'));
+    value = SQLValue(integer);
+    EXPECT_FALSE(value.hasData());
+    value = number;
+    EXPECT_EQ(value.getInt(), 7);
+    // Fields of one name share the name, whatever their type.
+    EXPECT_TRUE(SQLField("i", kSQLFieldTypeText, true).hasSameName(integer));
+    EXPECT_FALSE(text.hasSameName(integer));
+    EXPECT_EQ(SQLField().getName(), "");
+}
+
+TEST_F(SQLLayerTest, RowsOfOneSelectMayGoOnTwoThreads) {
+    ASSERT_TRUE(db_->executeStatement("begin"));
+    for (int id = 0; id < 400; ++id) {
+        ASSERT_TRUE(table_->insert(false, player(id, "p", id)));
+    }
+    ASSERT_TRUE(db_->executeStatement("commit"));
+    for (int round = 0; round < 3; ++round) {
+        std::vector<SQLValueSet> rows = allRows();
+        ASSERT_EQ(rows.size(), 400u);
+        std::vector<SQLValueSet> odd, even;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            (i % 2 != 0 ? odd : even).push_back(std::move(rows[i]));
+        }
+        long long oddSum = 0;
+        std::thread other([&odd, &oddSum, this] {
+            for (SQLValueSet& row : odd) {
+                oddSum += row[table_->id].getInt();
+            }
+            odd.clear();
+        });
+        long long evenSum = 0;
+        for (SQLValueSet& row : even) {
+            evenSum += row[table_->id].getInt();
+        }
+        even.clear();
+        other.join();
+        EXPECT_EQ(oddSum, 200LL * 200);
+        EXPECT_EQ(evenSum, 200LL * 199);
+    }
+}
+
+TEST(SQLValueSetTest, NamesSortByTheirBytesPastTheirFirstEight) {
+    const std::vector<std::string> names = {
+        "lastSessionDate", "lastSessionDat", "lastSessionDateX",  "ab", "abc", "a", "abcdefgh1",
+        "abcdefgh0",       "abcdefgh",       "\xc3\xa9t\xc3\xa9", "zz", "Z"};
+    SQLValueSet set;
+    for (const std::string& name : names) {
+        set[SQLField(name, kSQLFieldTypeInteger, false)] = 1;
+    }
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::string> kept;
+    for (const SQLValue& value : set.allValues()) {
+        kept.push_back(value.field().getName());
+    }
+    EXPECT_EQ(kept, sorted);
+    for (const std::string& name : names) {
+        EXPECT_TRUE(set.has(name)) << name;
+    }
 }
