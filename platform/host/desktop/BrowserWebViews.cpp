@@ -8,6 +8,7 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <string_view>
 
 #include "host/HostCallbacks.h"
 #include "host/HostClasses.h"
@@ -36,14 +37,16 @@ const char* const kBridgeScript = R"JS((function () {
 })();)JS";
 
 std::string decodeBase64(const std::string& in) {
-    static const std::string chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    // A view, not a string: the reader thread decodes pictures until the host is destroyed, which at
+    // exit can come after function-local statics are gone.
+    constexpr std::string_view chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     out.reserve(in.size() * 3 / 4);
     unsigned value = 0;
     int bits = -8;
     for (unsigned char c : in) {
         const size_t d = chars.find(static_cast<char>(c));
-        if (d == std::string::npos) {
+        if (d == std::string_view::npos) {
             if (c == '=') {
                 break;
             }
