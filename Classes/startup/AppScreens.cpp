@@ -28,6 +28,7 @@
 #include "startup/WebPageParentalGate.h"
 #include "storage/UserComicsDAO.h"
 #include "tools/TarviToolsScene.h"
+#include "ui/Dialog.h"
 #include "ui/DialogDelegate.h"
 #include "webviews/EditTarveloLayer.h"
 #include "webviews/MMOLayer.h"
@@ -95,10 +96,9 @@ eng::GraphNode* runningScreen() {
     return nullptr;
 }
 
-// The settings are a dialog over the screen that asks (over the running screen when none does); a
-// screen that hears dialogs hears this one too, so that its native views keep out of the way.
-bool openSettings(const ScreenArgs& args) {
-    SettingsDialog* dialog = SettingsDialog::create();
+// Shows a dialog over the screen that asks (over the running screen when none does); a screen that
+// hears dialogs hears this one too, so that its native views keep out of the way.
+bool showOverAskingScreen(Dialog* dialog, const ScreenArgs& args) {
     if (dialog == nullptr) {
         return false;
     }
@@ -112,6 +112,11 @@ bool openSettings(const ScreenArgs& args) {
         dialog->show();
     }
     return true;
+}
+
+// The settings are a dialog over the screen that asks.
+bool openSettings(const ScreenArgs& args) {
+    return showOverAskingScreen(SettingsDialog::create(), args);
 }
 
 // The exclusive catalogue, pushed over whatever screen asked for it.
@@ -227,22 +232,9 @@ bool openPictures(const ScreenArgs&) {
     return Navigator::push(PicturesGalleryScene::create());
 }
 
-// The e-books page is a dialog over the screen that asks (over the running screen when none does).
+// The e-books page is a dialog over the screen that asks.
 bool openEbooks(const ScreenArgs& args) {
-    EBooksDialog* dialog = EBooksDialog::create();
-    if (dialog == nullptr) {
-        return false;
-    }
-    eng::GraphNode* origin = args.origin != nullptr ? args.origin : runningScreen();
-    if (auto* delegate = dynamic_cast<DialogDelegate*>(origin)) {
-        dialog->setDelegate(delegate);
-    }
-    if (origin != nullptr) {
-        dialog->show(origin);
-    } else {
-        dialog->show();
-    }
-    return true;
+    return showOverAskingScreen(EBooksDialog::create(), args);
 }
 
 // The daily comic is a panel over the running scene; it takes itself away when it closes.

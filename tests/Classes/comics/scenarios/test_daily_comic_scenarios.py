@@ -6,20 +6,15 @@ service stand-in."""
 import json
 import os
 import re
-import shutil
 import sqlite3
-import subprocess
 import sys
-import tempfile
 import time
 import unittest
 import urllib.request
 
-RUNNER = os.environ["TARVELO_RUNNER"]
-SHOTS = os.environ.get("GALLERY_SCREENSHOTS", "")
 
 sys.path.insert(0, os.path.join(os.environ["TARVELO_SOURCE_DIR"], "tests", "support"))
-from standin_process import StandIn  # noqa: E402
+from scenario_case import ScenarioCase  # noqa: E402
 from scene_dump import nodes_of  # noqa: E402
 
 LOADED = "wait 12\n"
@@ -27,29 +22,14 @@ LOADED = "wait 12\n"
 RIGHT_ARROW = "1115 713"
 
 
-class DailyComicScenarioTest(unittest.TestCase):
+class DailyComicScenarioTest(ScenarioCase):
+    SCREENSHOT_PREFIX = "daily_"
+    SCREENSHOTS_ENV = "GALLERY_SCREENSHOTS"
+    RUNNER_TIMEOUT = 180
+
     def setUp(self):
-        self.folder_holder = tempfile.TemporaryDirectory()
-        self.folder = self.folder_holder.name
+        super().setUp()
         self.data = os.path.join(self.folder, "data")
-        self.standin = StandIn(self.folder)
-
-    def tearDown(self):
-        self.standin.stop()
-        if SHOTS:
-            os.makedirs(SHOTS, exist_ok=True)
-            for name in os.listdir(self.folder):
-                if name.endswith(".png"):
-                    shutil.copy(os.path.join(self.folder, name), os.path.join(SHOTS, "daily_" + name))
-        self.folder_holder.cleanup()
-
-    def run_scenario(self, name, script):
-        path = os.path.join(self.folder, name + ".scn")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(script)
-        result = subprocess.run([RUNNER, "--headless", "--data", self.data, "--settings", self.standin.settings,
-                                 "--script", path], cwd=self.folder, capture_output=True, text=True, timeout=180)
-        self.assertEqual(result.returncode, 0, result.stderr)
 
     def dump(self, name):
         """The running scene and the overlay above it (where the panel sits), as one tree."""

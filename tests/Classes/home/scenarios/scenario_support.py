@@ -1,12 +1,8 @@
 """What the hub's scenario tests share: the stand-in, the headless runner, the dumps."""
 
-import json
 import os
 import sqlite3
-import subprocess
 import sys
-import tempfile
-import unittest
 
 RUNNER = os.environ["TARVELO_RUNNER"]
 SOURCE_DIR = os.environ["TARVELO_SOURCE_DIR"]
@@ -20,6 +16,7 @@ LOADED = "wait 12\n"  # the loading screen has risen away and the world takes to
 
 
 sys.path.insert(0, os.path.join(os.environ["TARVELO_SOURCE_DIR"], "tests", "support"))
+import scenario_case  # noqa: E402
 from standin_process import StandIn  # noqa: E402
 from scene_dump import nodes_of, nodes_of_name, texts  # noqa: E402
 
@@ -39,33 +36,8 @@ def delete_note_here(user_database, created):
         db.execute("UPDATE synchronization_info SET deleteFlag = 1 WHERE syncName = ?", ("usernote_%d" % created,))
 
 
-class ScenarioCase(unittest.TestCase):
-    """A fresh folder and stand-in per test, and the runner driven headless against it."""
-
-    def setUp(self):
-        self.folder_holder = tempfile.TemporaryDirectory()
-        self.folder = self.folder_holder.name
-        # Started with no news (--no-news): their pictures would open over the hub at the first start.
-        self.standin = StandIn(self.folder)
-
-    def tearDown(self):
-        self.standin.stop()
-        self.folder_holder.cleanup()
-
-    def run_scenario(self, name, script, data="data", options=()):
-        path = os.path.join(self.folder, name + ".scn")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(script)
-        result = subprocess.run(
-            [RUNNER, "--headless", "--data", os.path.join(self.folder, data), "--settings",
-             self.standin.settings, "--script", path, *options],
-            cwd=self.folder, capture_output=True, text=True, timeout=120)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        return result
-
-    def dump(self, name):
-        with open(os.path.join(self.folder, name), encoding="utf-8") as f:
-            return json.load(f)
+class ScenarioCase(scenario_case.ScenarioCase):
+    """The hub's scenarios: a log-in from the sign and the session label on top of the shared case."""
 
     # A log-in from the sign opens the profile once it succeeds; BACK_TO_HUB comes back to the hub.
     BACK_TO_HUB = "key back\nwait 1\n"

@@ -104,17 +104,21 @@ class SyncKillTest(ScenarioCase):
         self.control("fault", dict(fault, path=path, method=method))
         script = os.path.join(self.folder, "kill.scn")
         with open(script, "w", encoding="utf-8") as f:
-            f.write(LOADED + "settle 60\n")
+            # Real-time frames after the settle: on a loaded machine the log-in can settle before the
+            # synchronisation that follows it has sent the request this waits for.
+            f.write(LOADED + "settle 60\nrealtime 60\n")
         runner = subprocess.Popen([RUNNER, "--headless", "--data", os.path.join(self.folder, "data"), "--settings",
                                    self.standin.settings, "--script", script], cwd=self.folder,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             deadline = time.time() + 60
-            while time.time() < deadline and not any(
-                    r["path"].split("?")[0].startswith(path.rstrip("*")) and method in (None, r["method"])
-                    for r in self.standin.requests()):
-                time.sleep(0.1)
+            seen = False
+            while time.time() < deadline and not seen:
+                seen = any(r["path"].split("?")[0].startswith(path.rstrip("*")) and method in (None, r["method"])
+                           for r in self.standin.requests())
+                time.sleep(0 if seen else 0.1)
             self.assertIsNone(runner.poll(), "the runner ended before the request")
+            self.assertTrue(seen, "the runner never sent the request")
             runner.send_signal(signal.SIGKILL)
             runner.wait(10)
         finally:

@@ -26,12 +26,8 @@ OPENS = dict({"profile": "ProfileScene", "catalogue": "CatalogScene", "tools": "
                                                        "rocaflin-site", "playlist")})
 
 
-class ScenarioCase(unittest.TestCase):
+class ScenarioCase(home.ScenarioCase):
     """The home scenarios' stand-in and runner, without their tests."""
-    setUp = home.ScenarioCase.setUp
-    tearDown = home.ScenarioCase.tearDown
-    run_scenario = home.ScenarioCase.run_scenario
-    dump = home.ScenarioCase.dump
 
     def keep(self, name):
         """Copies a screenshot where a person can look at it."""

@@ -5,17 +5,11 @@ after a synchronisation. The desktop runner, headless, against the service stand
 import base64
 import json
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 
-RUNNER = os.environ["TARVELO_RUNNER"]
-SHOTS = os.environ.get("TARVELO_SCREENSHOTS", "")
-
 sys.path.insert(0, os.path.join(os.environ["TARVELO_SOURCE_DIR"], "tests", "support"))
-from standin_process import StandIn  # noqa: E402
+from scenario_case import ScenarioCase  # noqa: E402
 from scene_dump import nodes_of  # noqa: E402
 
 # Window pixels (1365 x 768, origin top left): the wall's first picture, the dialog's one button.
@@ -30,29 +24,9 @@ TO_HUB = "key back\nwait 1\n"
 ANA = 1001
 
 
-class GalleryScenarioTest(unittest.TestCase):
-    def setUp(self):
-        self.folder_holder = tempfile.TemporaryDirectory()
-        self.folder = self.folder_holder.name
-        self.standin = StandIn(self.folder)
-
-    def tearDown(self):
-        self.standin.stop()
-        if SHOTS:
-            os.makedirs(SHOTS, exist_ok=True)
-            for name in os.listdir(self.folder):
-                if name.endswith(".png"):
-                    shutil.copy(os.path.join(self.folder, name), os.path.join(SHOTS, "gallery_" + name))
-        self.folder_holder.cleanup()
-
-    def run_scenario(self, name, script, data="data"):
-        path = os.path.join(self.folder, name + ".scn")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(script)
-        result = subprocess.run([RUNNER, "--headless", "--data", os.path.join(self.folder, data), "--settings",
-                                 self.standin.settings, "--script", path], cwd=self.folder, capture_output=True,
-                                text=True, timeout=180)
-        self.assertEqual(result.returncode, 0, result.stderr)
+class GalleryScenarioTest(ScenarioCase):
+    SCREENSHOT_PREFIX = "gallery_"
+    RUNNER_TIMEOUT = 180
 
     def dump(self, name):
         with open(os.path.join(self.folder, name), encoding="utf-8") as f:

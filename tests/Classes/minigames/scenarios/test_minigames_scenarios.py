@@ -5,16 +5,13 @@ import json
 import os
 import shutil
 import sqlite3
-import subprocess
 import sys
-import tempfile
 import unittest
 
-RUNNER = os.environ["TARVELO_RUNNER"]
 SHOTS = os.environ.get("TARVELO_SCREENSHOTS", "")
 
 sys.path.insert(0, os.path.join(os.environ["TARVELO_SOURCE_DIR"], "tests", "support"))
-from standin_process import StandIn  # noqa: E402
+from scenario_case import ScenarioCase  # noqa: E402
 from scene_dump import classes, texts  # noqa: E402
 
 # Window pixels (1365 x 768, origin top left).
@@ -34,26 +31,9 @@ ANONYMOUS_DATA = "__anonymous_user___data"
 PAGE_SKY = (100, 40)
 
 
-class MinigamesScenarioTest(unittest.TestCase):
-    def setUp(self):
-        self.folder_holder = tempfile.TemporaryDirectory()
-        self.folder = self.folder_holder.name
-        self.standin = StandIn(self.folder)
-
-    def tearDown(self):
-        self.standin.stop()
-        self.folder_holder.cleanup()
-
-    def run_scenario(self, name, script):
-        path = os.path.join(self.folder, name + ".scn")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(script)
-        result = subprocess.run(
-            [RUNNER, "--headless", "--data", os.path.join(self.folder, "data"), "--settings", self.standin.settings,
-             "--script", path, "--host-log", "host.log"],
-            cwd=self.folder, capture_output=True, text=True, timeout=240)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        return result
+class MinigamesScenarioTest(ScenarioCase):
+    RUNNER_OPTIONS = ("--host-log", "host.log")
+    RUNNER_TIMEOUT = 240
 
     def dump(self, name):
         with open(os.path.join(self.folder, name), encoding="utf-8") as f:

@@ -20,20 +20,7 @@ DEBUG_BUTTON = "136 746"
 APP_SERVER_SWITCH = "682 355"
 
 
-class ProfileScenarioTest(unittest.TestCase):
-    run_scenario = home.ScenarioCase.run_scenario
-    dump = home.ScenarioCase.dump
-
-    def setUp(self):
-        import tempfile
-        self.folder_holder = tempfile.TemporaryDirectory()
-        self.folder = self.folder_holder.name
-        self.standin = home.StandIn(self.folder)
-
-    def tearDown(self):
-        self.standin.stop()
-        self.folder_holder.cleanup()
-
+class ProfileScenarioTest(home.ScenarioCase):
     def keep(self, name):
         """Copies a screenshot where a person can look at it."""
         if SCREENSHOTS:
