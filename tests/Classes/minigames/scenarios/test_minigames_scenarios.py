@@ -59,8 +59,11 @@ class MinigamesScenarioTest(ScenarioCase):
         return Image.open(path).convert("RGB")
 
     def assertColour(self, picture, point, expected, slack=10):
-        # The pages reach the window as JPEG: a few steps of difference are its own.
-        actual = picture.getpixel(point)
+        # The pages reach the window as JPEG: a few steps of difference are its own. The median of a
+        # small square around the point, so that a snowflake falling through it is not the colour.
+        x, y = point
+        square = [picture.getpixel((x + dx, y + dy)) for dx in range(-6, 7, 3) for dy in range(-6, 7, 3)]
+        actual = tuple(sorted(channel)[len(channel) // 2] for channel in zip(*square))
         self.assertTrue(all(abs(a - e) <= slack for a, e in zip(actual, expected)), "%s != %s" % (actual, expected))
 
     def stored_gems(self):
@@ -148,7 +151,8 @@ class MinigamesScenarioTest(ScenarioCase):
 
     def test_a_native_call_from_a_page_of_another_origin_is_ignored(self):
         foreign = '"{\\"params\\":{\\"score\\":99999}}"'
-        self.run_scenario("origin", GAME + START +
+        # A second tap, in case a loaded machine lost the first: it only pushes the ball.
+        self.run_scenario("origin", GAME + START + START +
                           "host nativeOnNativeCall gameOver %s http://127.0.0.1:9/advert.html\n" % foreign +
                           "host nativeOnNativeCall gameOver %s file:///tmp/other/index.html\n" % foreign +
                           "host nativeOnNativeCall gameOver %s\n" % foreign +
