@@ -6,12 +6,10 @@ import os
 import sqlite3
 import subprocess
 import sys
-import tempfile
 import unittest
 
 RUNNER = os.environ["TARVELO_RUNNER"]
 SOURCE_DIR = os.environ["TARVELO_SOURCE_DIR"]
-SHOTS = os.environ.get("GALLERY_SCREENSHOTS", "")
 
 # Window pixels (1365 x 768, origin top left).
 NEW_COMIC = "683 725"
@@ -56,24 +54,13 @@ MAKE_ONE = ("open comics-gallery\nwait 2\n"
 
 
 sys.path.insert(0, os.path.join(os.environ["TARVELO_SOURCE_DIR"], "tests", "support"))
-from standin_process import StandIn  # noqa: E402
+from scenario_case import ScenarioCase  # noqa: E402
 from scene_dump import nodes_of  # noqa: E402
 
 
-class GalleryScenarioTest(unittest.TestCase):
-    def setUp(self):
-        self.folder_holder = tempfile.TemporaryDirectory()
-        self.folder = self.folder_holder.name
-        self.standin = StandIn(self.folder)
-
-    def tearDown(self):
-        self.standin.stop()
-        if SHOTS:
-            os.makedirs(SHOTS, exist_ok=True)
-            for name in os.listdir(self.folder):
-                if name.endswith(".png"):
-                    os.replace(os.path.join(self.folder, name), os.path.join(SHOTS, name))
-        self.folder_holder.cleanup()
+class GalleryScenarioTest(ScenarioCase):
+    SCREENSHOT_PREFIX = ""
+    SCREENSHOTS_ENV = "GALLERY_SCREENSHOTS"
 
     def dump(self, name):
         with open(os.path.join(self.folder, name), encoding="utf-8") as f:

@@ -3,14 +3,10 @@
 import json
 import os
 import sqlite3
-import subprocess
 import sys
-import tempfile
 import unittest
 
-RUNNER = os.environ["TARVELO_RUNNER"]
 SOURCE_DIR = os.environ["TARVELO_SOURCE_DIR"]
-SHOTS = os.environ.get("CREATOR_SCREENSHOTS", "")
 
 # Window pixels (1365 x 768, origin top left).
 TWO_BY_TWO = "430 393"       # the fourth layout of the chooser
@@ -42,35 +38,14 @@ MAKE_A_COMIC = (
 
 
 sys.path.insert(0, os.path.join(os.environ["TARVELO_SOURCE_DIR"], "tests", "support"))
-from standin_process import StandIn  # noqa: E402
+from scenario_case import ScenarioCase  # noqa: E402
 from scene_dump import classes  # noqa: E402
 
 
-class CreatorScenarioTest(unittest.TestCase):
-    def setUp(self):
-        self.folder_holder = tempfile.TemporaryDirectory()
-        self.folder = self.folder_holder.name
-        self.standin = StandIn(self.folder)
-
-    def tearDown(self):
-        self.standin.stop()
-        if SHOTS:
-            os.makedirs(SHOTS, exist_ok=True)
-            for name in os.listdir(self.folder):
-                if name.endswith(".png"):
-                    os.replace(os.path.join(self.folder, name), os.path.join(SHOTS, name))
-        self.folder_holder.cleanup()
-
-    def run_scenario(self, name, script):
-        path = os.path.join(self.folder, name + ".scn")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(script)
-        result = subprocess.run(
-            [RUNNER, "--headless", "--data", os.path.join(self.folder, "data"), "--settings",
-             self.standin.settings, "--script", path],
-            cwd=self.folder, capture_output=True, text=True, timeout=180)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        return result
+class CreatorScenarioTest(ScenarioCase):
+    SCREENSHOT_PREFIX = ""
+    SCREENSHOTS_ENV = "CREATOR_SCREENSHOTS"
+    RUNNER_TIMEOUT = 180
 
     def stored_comics(self):
         db = sqlite3.connect(os.path.join(self.folder, "data", "__anonymous_user___data"))

@@ -6,7 +6,6 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 import urllib.request
 
@@ -61,23 +60,14 @@ def nodes_of(dump, cls):
 
 
 sys.path.insert(0, os.path.join(os.environ["TARVELO_SOURCE_DIR"], "tests", "support"))
-from standin_process import StandIn  # noqa: E402
+from scenario_case import ScenarioCase  # noqa: E402
 
 
 # Pages on the browser engine take real time to load and to draw.
 EDITOR_SETTLED = "wait 2\nsettle 15\nwait 1\nsettle 15\n"
 
 
-class ProfileScenarioTest(unittest.TestCase):
-    def setUp(self):
-        self.folder_holder = tempfile.TemporaryDirectory()
-        self.folder = self.folder_holder.name
-        self.standin = StandIn(self.folder)
-
-    def tearDown(self):
-        self.standin.stop()
-        self.folder_holder.cleanup()
-
+class ProfileScenarioTest(ScenarioCase):
     def run_scenario(self, name, script, data="data"):
         path = os.path.join(self.folder, name + ".scn")
         with open(path, "w", encoding="utf-8") as f:

@@ -6,7 +6,6 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
 RUNNER = os.environ["TARVELO_RUNNER"]
@@ -49,20 +48,11 @@ WEB_HOTSPOTS = {"music-videos": ("780 350", "/web/musica"), "videos": ("924 680"
 
 
 sys.path.insert(0, os.path.join(os.environ["TARVELO_SOURCE_DIR"], "tests", "support"))
-from standin_process import StandIn  # noqa: E402
+from scenario_case import ScenarioCase  # noqa: E402
 from scene_dump import classes, texts  # noqa: E402
 
 
-class WebViewScenarioTest(unittest.TestCase):
-    def setUp(self):
-        self.folder_holder = tempfile.TemporaryDirectory()
-        self.folder = self.folder_holder.name
-        self.standin = StandIn(self.folder)
-
-    def tearDown(self):
-        self.standin.stop()
-        self.folder_holder.cleanup()
-
+class WebViewScenarioTest(ScenarioCase):
     def run_scenario(self, name, script, settings=None):
         path = os.path.join(self.folder, name + ".scn")
         with open(path, "w", encoding="utf-8") as f:

@@ -8,7 +8,6 @@ import shutil
 import sqlite3
 import subprocess
 import sys
-import tempfile
 import unittest
 import urllib.request
 
@@ -35,7 +34,7 @@ NOT_ENOUGH = "Debes conseguir más gemas. ¡Juega y disfruta de la App para cons
 
 
 sys.path.insert(0, os.path.join(os.environ["TARVELO_SOURCE_DIR"], "tests", "support"))
-from standin_process import StandIn  # noqa: E402
+from scenario_case import ScenarioCase  # noqa: E402
 from scene_dump import nodes_of, texts  # noqa: E402
 
 
@@ -43,16 +42,7 @@ def paths(requests, method=None):
     return [r["path"].split("?", 1)[0] for r in requests if method is None or r["method"] == method]
 
 
-class CatalogueScenarioTest(unittest.TestCase):
-    def setUp(self):
-        self.folder_holder = tempfile.TemporaryDirectory()
-        self.folder = self.folder_holder.name
-        self.standin = StandIn(self.folder)
-
-    def tearDown(self):
-        self.standin.stop()
-        self.folder_holder.cleanup()
-
+class CatalogueScenarioTest(ScenarioCase):
     def run_scenario(self, name, script):
         """Runs one start of the app; returns the requests the stand-in received during it."""
         before = len(self.standin.requests())
