@@ -21,6 +21,7 @@
 #include "host/HostCallbacks.h"
 #include "host/HostWebView.h"
 #include "host/desktop/DesktopHost.h"
+#include "support/PostedFrameLoop.h"
 
 namespace {
 
@@ -31,38 +32,6 @@ struct Game {
 };
 const Game kGames[] = {{"manduque_102", true},  {"balloon_116", true},   {"jumprope_201", true},
                        {"snowball_217", false}, {"climbing_140", false}, {"whackacat_137", false}};
-
-class Loop : public HostFrameLoop {
-public:
-    void post(std::function<void()> fn) override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        posted_.push_back(std::move(fn));
-    }
-    bool isFrameLoopThread() const override { return false; }
-    void run() {
-        std::vector<std::function<void()>> batch;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            batch.swap(posted_);
-        }
-        for (auto& fn : batch) {
-            fn();
-        }
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::function<void()>> posted_;
-};
-
-struct Calls : HostGameWebViewListener {
-    void onHostNativeCall(const std::string& name, const std::string&) override {
-        if (name == "gameInit") {
-            ++inits;
-        }
-    }
-    int inits = 0;
-};
 
 struct World {
     World() {
@@ -106,8 +75,8 @@ struct World {
     }
 
     std::shared_ptr<DesktopHost> host;
-    std::shared_ptr<Loop> loop = std::make_shared<Loop>();
-    Calls calls;
+    std::shared_ptr<PostedFrameLoop> loop = std::make_shared<PostedFrameLoop>();
+    GameInitCounter calls;
 };
 
 World& world() {

@@ -22,6 +22,7 @@
 #include "host/HostCallbacks.h"
 #include "host/HostWebView.h"
 #include "host/desktop/DesktopHost.h"
+#include "support/PostedFrameLoop.h"
 
 namespace fs = std::filesystem;
 
@@ -41,38 +42,6 @@ function f() {
 f();
 window.nativeBridge.call('gameInit', '{}');
 </script></body></html>)";
-
-class Loop : public HostFrameLoop {
-public:
-    void post(std::function<void()> fn) override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        posted_.push_back(std::move(fn));
-    }
-    bool isFrameLoopThread() const override { return false; }
-    void run() {
-        std::vector<std::function<void()>> batch;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            batch.swap(posted_);
-        }
-        for (auto& fn : batch) {
-            fn();
-        }
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::function<void()>> posted_;
-};
-
-struct Calls : HostGameWebViewListener {
-    void onHostNativeCall(const std::string& name, const std::string&) override {
-        if (name == "gameInit") {
-            ++inits;
-        }
-    }
-    int inits = 0;
-};
 
 struct World {
     World() {
@@ -116,8 +85,8 @@ struct World {
 
     fs::path dir;
     std::shared_ptr<DesktopHost> host;
-    std::shared_ptr<Loop> loop = std::make_shared<Loop>();
-    Calls calls;
+    std::shared_ptr<PostedFrameLoop> loop = std::make_shared<PostedFrameLoop>();
+    GameInitCounter calls;
 };
 
 World& world() {
