@@ -51,16 +51,7 @@ bool UserComicDialog::init(eng::GraphNode* picture) {
     menu_ = eng::ButtonBar::create(items);
     menu_->layoutRow(10.f);
     const float buttonH = items[0]->contentSize().h;
-    menu_->setPosition(contentLayer()->contentSize().w / 2.f, 10.f + buttonH / 2.f);
-    contentLayer()->addChild(menu_, 2);
-    if (eng::GraphNode* main = mainLayer()) {
-        main->setPositionY(main->positionY() + (menu_->positionY() + buttonH / 2.f) * 0.5f);
-        if (closeButton() != nullptr) {
-            eng::P2 corner = main->toWorld(eng::P2(main->contentSize().w, 0.f));
-            corner.y += eng::Stage::instance()->windowSize().h;
-            closeButton()->setPosition(contentLayer()->fromWorld(corner));
-        }
-    }
+    addButtonBar(menu_, buttonH);
     return true;
 }
 

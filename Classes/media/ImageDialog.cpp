@@ -44,3 +44,16 @@ bool ImageDialog::init(eng::GraphNode* picture) {
     clip->addChild(picture);
     return true;
 }
+
+void ImageDialog::addButtonBar(eng::GraphNode* bar, float buttonH) {
+    bar->setPosition(contentLayer()->contentSize().w / 2.f, 10.f + buttonH / 2.f);
+    contentLayer()->addChild(bar, 2);
+    if (eng::GraphNode* main = mainLayer()) {
+        main->setPositionY(main->positionY() + (bar->positionY() + buttonH / 2.f) * 0.5f);
+        if (closeButton() != nullptr) {
+            eng::P2 corner = main->toWorld(eng::P2(main->contentSize().w, 0.f));
+            corner.y += eng::Stage::instance()->windowSize().h;
+            closeButton()->setPosition(contentLayer()->fromWorld(corner));
+        }
+    }
+}

@@ -18,6 +18,11 @@ public:
     // The document's main layer (the frame), where the kinds lay out their buttons.
     eng::GraphNode* mainLayer() const;
 
+protected:
+    // Puts the kind's bar of buttons (of height `buttonH`) at the bottom: the frame moves up to make room
+    // and the close button follows the frame's corner.
+    void addButtonBar(eng::GraphNode* bar, float buttonH);
+
 private:
     eng::Ptr<eng::GraphNode> picture_;
 };
