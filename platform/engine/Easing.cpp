@@ -45,7 +45,7 @@ float ease(Curve curve, float t, float param) {
             return u < 1.f ? 0.5f * std::pow(u, rate) : 1.f - 0.5f * std::pow(2.f - u, rate);
         }
         case Curve::SineInOut:
-            return -0.5f * (std::cos(kPi * t) - 1.f);
+            return easeSineInOut(t);
         case Curve::BackIn:
             return t * t * ((kBack + 1.f) * t - kBack);
         case Curve::BackOut: {

@@ -36,7 +36,7 @@ void forEachChildSafely(const GraphNode* self, const std::vector<GraphNode*>& ki
 }  // namespace
 
 GraphNode* GraphNode::create() {
-    return make<GraphNode>();
+    return notePlainSetters(make<GraphNode>());
 }
 
 GraphNode::GraphNode() = default;
@@ -62,10 +62,6 @@ bool GraphNode::init() {
 
 // --- transform ------------------------------------------------------------------------------------
 
-void GraphNode::setPosition(const P2& p) {
-    position_ = p;
-}
-
 void GraphNode::setAnchor(const P2& a) {
     anchor_ = a;
 }
@@ -86,31 +82,10 @@ void GraphNode::setScale(float sx, float sy) {
     setScaleRaw(sx, sy);
 }
 
-void GraphNode::setScaleX(float sx) {
-    setScaleRaw(sx, scaleY_);
-}
-
-void GraphNode::setScaleY(float sy) {
-    setScaleRaw(scaleX_, sy);
-}
-
 void GraphNode::coverWindow() {
     setAnchor(P2(0.5f, 0.5f));
     setAnchorIgnored(true);
     setContentSize(Stage::instance()->windowSize());
-}
-
-void GraphNode::setScaleRaw(float sx, float sy) {
-    scaleX_ = sx;
-    scaleY_ = sy;
-}
-
-void GraphNode::setRotation(float degrees) {
-    rotation_ = degrees;
-}
-
-void GraphNode::setVisible(bool v) {
-    visible_ = v;
 }
 
 // --- colour ---------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace eng {
@@ -24,7 +25,7 @@ public:
     virtual bool init();
 
     // --- transform --------------------------------------------------------------------------------
-    virtual void setPosition(const P2& p);
+    virtual void setPosition(const P2& p) { position_ = p; }
     void setPosition(float x, float y) { setPosition(P2(x, y)); }
     const P2& position() const { return position_; }
     void setPositionX(float x) { setPosition(P2(x, position_.y)); }
@@ -45,17 +46,17 @@ public:
 
     virtual void setScale(float s);
     virtual void setScale(float sx, float sy);
-    virtual void setScaleX(float sx);
-    virtual void setScaleY(float sy);
+    virtual void setScaleX(float sx) { setScaleRaw(sx, scaleY_); }
+    virtual void setScaleY(float sy) { setScaleRaw(scaleX_, sy); }
     float scale() const { return scaleX_; }
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
 
     // Degrees, clockwise positive.
-    virtual void setRotation(float degrees);
+    virtual void setRotation(float degrees) { rotation_ = degrees; }
     float rotation() const { return rotation_; }
 
-    virtual void setVisible(bool v);
+    virtual void setVisible(bool v) { visible_ = v; }
     bool visible() const { return visible_; }
 
     // --- colour -----------------------------------------------------------------------------------
@@ -73,6 +74,23 @@ public:
     // Called by the parent when its displayed opacity or colour changes.
     virtual void updateDisplayedOpacity(uint8_t parentOpacity);
     virtual void updateDisplayedColor(const RGB8& parentColor);
+
+    // True when the node's class is known to keep this class's own setters of position, scale, rotation,
+    // visibility, opacity and colour, so motions may call those directly instead of through the vtable.
+    // Set only by create() functions that make exactly such a class; false (the virtual path) otherwise.
+    bool plainSetters() const { return plainSetters_; }
+    // Whether T declares none of those setters itself (nor inherits one from a class between).
+    template <class T>
+    static constexpr bool keepsPlainSetters() {
+        using G = GraphNode;
+        return decltype(plainPosition(&T::setPosition))::value &&
+               std::is_same_v<decltype(&T::setScaleX), void (G::*)(float)> &&
+               std::is_same_v<decltype(&T::setScaleY), void (G::*)(float)> &&
+               std::is_same_v<decltype(&T::setRotation), void (G::*)(float)> &&
+               std::is_same_v<decltype(&T::setVisible), void (G::*)(bool)> &&
+               std::is_same_v<decltype(&T::setOpacity), void (G::*)(uint8_t)> &&
+               std::is_same_v<decltype(&T::setColor), void (G::*)(const RGB8&)>;
+    }
 
     // --- children ---------------------------------------------------------------------------------
     // Every addChild form funnels into the virtual one.
@@ -159,10 +177,27 @@ protected:
     // What scenes and layers start as: the window's size, placed by their corner (the anchor is ignored).
     void coverWindow();
     // Raw setters for program motions that must bypass overrides.
-    void setScaleRaw(float sx, float sy);
+    void setScaleRaw(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
+    // For the create() functions of classes that keep this class's value setters (see plainSetters()).
+    template <class T>
+    static T* notePlainSetters(T* node) {
+        static_assert(keepsPlainSetters<T>(), "the class overrides a value setter");
+        if (node) {
+            node->plainSetters_ = true;
+        }
+        return node;
+    }
     void sortChildren() const;
 
 private:
+    // Picks this class's setPosition(const P2&) when `&T::setPosition` names it, any other class's otherwise.
+    static std::true_type plainPosition(void (GraphNode::*)(const P2&));
+    template <class C>
+    static std::false_type plainPosition(void (C::*)(const P2&));
+
     // Keeps the node alive while one of its callbacks runs.
     std::function<void(float)> guarded(std::function<void(float)> fn);
     void pauseOwnWork();
@@ -193,6 +228,7 @@ private:
     Counted* userObject_ = nullptr;
     bool running_ = false;
     bool transitionFinished_ = false;
+    bool plainSetters_ = false;
 };
 
 }  // namespace eng

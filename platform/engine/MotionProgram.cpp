@@ -37,6 +37,7 @@ MotionProgram& MotionProgram::operator=(MotionProgram&& o) noexcept {
     sealed_ = o.sealed_;
     chain_ = o.chain_;
     runsCode_ = o.runsCode_;
+    direct_ = o.direct_;
     halted_ = o.halted_;
     finished_ = o.finished_;
     o.size_ = 0;
@@ -74,6 +75,7 @@ void MotionProgram::beginRepeat() {
 
 void MotionProgram::begin(GraphNode* target) {
     target_ = target;
+    direct_ = target && target->plainSetters();
     phase_ = 0;
     halted_ = false;
     finished_ = false;

@@ -144,11 +144,20 @@ private:
     void moveBy(Step& s, float t) {
         const P2 share = P2(s.arg[0], s.arg[1]) * t;
         const P2 applied(s.from[0], s.from[1]);
-        target_->setPosition(target_->position() + (share - applied));
+        setPosition(target_->position() + (share - applied));
         s.from[0] = share.x;
         s.from[1] = share.y;
     }
     void act(const Step& s);
+
+    // The node's setters, called directly when its class keeps the engine's own.
+    void setPosition(const P2& p) { direct_ ? target_->GraphNode::setPosition(p) : target_->setPosition(p); }
+    void setScaleX(float v) { direct_ ? target_->GraphNode::setScaleX(v) : target_->setScaleX(v); }
+    void setScaleY(float v) { direct_ ? target_->GraphNode::setScaleY(v) : target_->setScaleY(v); }
+    void setRotation(float v) { direct_ ? target_->GraphNode::setRotation(v) : target_->setRotation(v); }
+    void setVisible(bool v) { direct_ ? target_->GraphNode::setVisible(v) : target_->setVisible(v); }
+    void setOpacity(uint8_t v) { direct_ ? target_->GraphNode::setOpacity(v) : target_->setOpacity(v); }
+    void setColor(const RGB8& c) { direct_ ? target_->GraphNode::setColor(c) : target_->setColor(c); }
     Step* data() { return size_ <= kInline ? inline_ : more_.get(); }
 
     // What each step reads first comes first, next to the inline steps.
@@ -160,6 +169,7 @@ private:
     bool sealed_ = false;
     bool chain_ = false;
     bool runsCode_ = false;
+    bool direct_ = false;
     // Index of the first repeated step, or -1 when the motion ends.
     int32_t repeat_ = -1;
     // Time available at the start of the repeat's current round in this frame.
@@ -171,45 +181,44 @@ private:
 
 inline void MotionProgram::apply(Step& s, float t) {
     if (s.eased) {
-        const float e = s.mirrored ? 1.f - ease(static_cast<Curve>(s.curve), 1.f - t, s.param)
-                                   : ease(static_cast<Curve>(s.curve), t, s.param);
+        const float e = s.mirrored ? 1.f - easeInline(static_cast<Curve>(s.curve), 1.f - t, s.param)
+                                   : easeInline(static_cast<Curve>(s.curve), t, s.param);
         t = t >= 1.f ? 1.f : e;
     }
-    GraphNode* n = target_;
     switch (s.kind) {
         case Kind::MoveTo:
-            n->setPosition(P2(lerp(s.from[0], s.arg[0], t), lerp(s.from[1], s.arg[1], t)));
+            setPosition(P2(lerp(s.from[0], s.arg[0], t), lerp(s.from[1], s.arg[1], t)));
             break;
         case Kind::MoveBy:
             moveBy(s, t);
             break;
         case Kind::ScaleTo:
         case Kind::ScaleBy:
-            n->setScaleX(lerp(s.from[0], s.from[2], t));
-            n->setScaleY(lerp(s.from[1], s.from[3], t));
+            setScaleX(lerp(s.from[0], s.from[2], t));
+            setScaleY(lerp(s.from[1], s.from[3], t));
             break;
         case Kind::TurnTo:
-            n->setRotation(lerp(s.from[0], s.from[1], t));
+            setRotation(lerp(s.from[0], s.from[1], t));
             break;
         case Kind::TurnBy:
-            n->setRotation(s.from[0] + s.arg[0] * t);
+            setRotation(s.from[0] + s.arg[0] * t);
             break;
         case Kind::FadeTo:
-            n->setOpacity(lerp8(s.from[0], s.arg[0], t));
+            setOpacity(lerp8(s.from[0], s.arg[0], t));
             break;
         case Kind::TintTo:
-            n->setColor(RGB8(lerp8(s.from[0], s.arg[0], t), lerp8(s.from[1], s.arg[1], t),
-                             lerp8(s.from[2], s.arg[2], t)));
+            setColor(RGB8(lerp8(s.from[0], s.arg[0], t), lerp8(s.from[1], s.arg[1], t),
+                          lerp8(s.from[2], s.arg[2], t)));
             break;
         case Kind::Blink: {
             const bool original = s.from[0] != 0.f;
             if (t >= 1.f) {
-                n->setVisible(original);
+                setVisible(original);
                 break;
             }
             const float slice = 1.f / s.arg[0];
             const float m = std::fmod(t, slice);
-            n->setVisible(m > slice / 2.f);
+            setVisible(m > slice / 2.f);
             break;
         }
         case Kind::Wait:

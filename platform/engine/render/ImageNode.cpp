@@ -12,7 +12,7 @@
 namespace eng {
 
 ImageNode* ImageNode::create() {
-    return make<ImageNode>();
+    return notePlainSetters(make<ImageNode>());
 }
 
 ImageNode* ImageNode::createFromFile(const std::string& name) {
@@ -22,7 +22,7 @@ ImageNode* ImageNode::createFromFile(const std::string& name) {
         return nullptr;
     }
     n->autorelease();
-    return n;
+    return notePlainSetters(n);
 }
 
 ImageNode* ImageNode::createUncached(const std::string& name) {
@@ -32,7 +32,7 @@ ImageNode* ImageNode::createUncached(const std::string& name) {
         return nullptr;
     }
     n->autorelease();
-    return n;
+    return notePlainSetters(n);
 }
 
 ImageNode* ImageNode::createFromSurface(Surface* surface) {
@@ -49,7 +49,7 @@ ImageNode* ImageNode::createFromSurface(Surface* surface, const Box& rect, bool 
         return nullptr;
     }
     n->autorelease();
-    return n;
+    return notePlainSetters(n);
 }
 
 ImageNode* ImageNode::createFromRegion(ImageRegion* region) {
@@ -59,7 +59,7 @@ ImageNode* ImageNode::createFromRegion(ImageRegion* region) {
         return nullptr;
     }
     n->autorelease();
-    return n;
+    return notePlainSetters(n);
 }
 
 bool ImageNode::init() {

@@ -165,6 +165,44 @@ TEST_F(MotionFixture, ProgramMotionCanBypassTheSetters) {
     EXPECT_FLOAT_EQ(node->scaleX(), 3.f);
 }
 
+namespace {
+
+// Motions set a node's values directly only when its class keeps every value setter of GraphNode.
+struct TurnsItsOwnWay : GraphNode {
+    static TurnsItsOwnWay* create() { return make<TurnsItsOwnWay>(); }
+    void setRotation(float degrees) override { GraphNode::setRotation(-degrees); }
+};
+struct InheritsTheTurn : TurnsItsOwnWay {};
+struct MovesItsOwnWay : GraphNode {
+    using GraphNode::setPosition;
+    void setPosition(const P2& p) override { GraphNode::setPosition(p * 2.f); }
+};
+}  // namespace
+
+TEST_F(MotionFixture, SettersAreKnownPlainOnlyForClassesThatKeepThemAll) {
+    static_assert(GraphNode::keepsPlainSetters<GraphNode>());
+    static_assert(!GraphNode::keepsPlainSetters<Recorder>());
+    static_assert(!GraphNode::keepsPlainSetters<TurnsItsOwnWay>());
+    static_assert(!GraphNode::keepsPlainSetters<InheritsTheTurn>());
+    static_assert(!GraphNode::keepsPlainSetters<MovesItsOwnWay>());
+    Ptr<GraphNode> plain(GraphNode::create());
+    Ptr<TurnsItsOwnWay> own(TurnsItsOwnWay::create());
+    EXPECT_TRUE(plain->plainSetters());
+    EXPECT_FALSE(own->plainSetters());
+}
+
+TEST_F(MotionFixture, AnOverriddenSetterStillSeesEveryStepOfAMotion) {
+    Ptr<TurnsItsOwnWay> own(TurnsItsOwnWay::create());
+    Ptr<GraphNode> plain(GraphNode::create());
+    own->run(tween::turnBy(0.5f, 90.f));
+    plain->run(tween::turnBy(0.5f, 90.f));
+    scene->addChild(own.get());
+    scene->addChild(plain.get());
+    loop.frames(1);
+    EXPECT_LT(own->rotation(), 0.f);
+    EXPECT_GT(plain->rotation(), 0.f);
+}
+
 TEST_F(MotionFixture, ChainEndingForeverRunsThePrefixThenNeverCompletes) {
     auto* m = tween::chain({tween::scale(0.5f, 1.1f),
                             tween::forever(tween::chain({tween::turn(0.25f, 5), tween::turn(0.25f, -5)}))});
