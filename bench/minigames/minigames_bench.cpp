@@ -21,7 +21,7 @@
 #include "host/HostCallbacks.h"
 #include "host/HostWebView.h"
 #include "host/desktop/DesktopHost.h"
-#include "support/PostedFrameLoop.h"
+#include "support/BrowserBenchSupport.h"
 
 namespace {
 
@@ -49,18 +49,6 @@ struct World {
         HostBridge::sharedInstance()->setBackend(nullptr);
         host.reset();
     }
-    // Turns the loop until `done` or ten seconds.
-    bool until(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end) {
-            loop->run();
-            if (done()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
     // The view as the menu opens it on a 1365 x 768 window.
     std::unique_ptr<HostWebView> openGame(const Game& game) {
         auto view = std::make_unique<HostWebView>(HostWebView::kMinigames, !game.fullscreen);
@@ -84,22 +72,6 @@ World& world() {
     return w;
 }
 
-int frameWork(DesktopHost& host, int& lastPicture) {
-    int decoded = 0;
-    for (const DesktopOverlayItem& item : host.overlayItems()) {
-        if (item.picture && item.pictureSerial != lastPicture) {
-            lastPicture = item.pictureSerial;
-            eng::Ptr<eng::Bitmap> bitmap(
-                eng::Bitmap::createFromBytes(item.picture->data(), item.picture->size()));
-            eng::Ptr<eng::Surface> surface(bitmap ? eng::Surface::createFromBitmap(bitmap.get()) : nullptr);
-            benchmark::DoNotOptimize(surface.get());
-            ++decoded;
-        }
-    }
-    eng::ReleasePool::current().drain();
-    return decoded;
-}
-
 bool browserMissing(benchmark::State& state) {
     if (world().host->webEngineRunning()) {
         return false;
@@ -112,7 +84,7 @@ void BM_FrameWithoutWebView(benchmark::State& state) {
     World& w = world();
     int last = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(frameWork(*w.host, last));
+        benchmark::DoNotOptimize(hostViewsFrame(*w.host, last));
     }
 }
 BENCHMARK(BM_FrameWithoutWebView);
@@ -129,7 +101,7 @@ void BM_GamePageToGameInit(benchmark::State& state) {
         const int before = w.calls.inits;
         const auto start = std::chrono::steady_clock::now();
         std::unique_ptr<HostWebView> view = w.openGame(game);
-        if (!w.until([&] { return w.calls.inits > before; })) {
+        if (!w.loop->runUntil([&] { return w.calls.inits > before; })) {
             state.SkipWithError("the page never sent gameInit");
             return;
         }
@@ -154,7 +126,7 @@ void BM_FrameWithGamePlaying(benchmark::State& state) {
     World& w = world();
     const int before = w.calls.inits;
     std::unique_ptr<HostWebView> view = w.openGame(kGames[1]);
-    w.until([&] {
+    w.loop->runUntil([&] {
         w.host->overlayItems();
         return w.calls.inits > before && !w.host->webViewsBusy();
     });
@@ -165,7 +137,7 @@ void BM_FrameWithGamePlaying(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         w.loop->run();
-        decoded += frameWork(*w.host, last);
+        decoded += hostViewsFrame(*w.host, last);
         const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         worst = std::max(worst, spent);
         state.SetIterationTime(spent);

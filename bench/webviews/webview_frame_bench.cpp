@@ -22,7 +22,7 @@
 #include "host/HostCallbacks.h"
 #include "host/HostWebView.h"
 #include "host/desktop/DesktopHost.h"
-#include "support/PostedFrameLoop.h"
+#include "support/BrowserBenchSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -63,18 +63,6 @@ struct World {
         host.reset();
         fs::remove_all(dir);
     }
-    // Turns the loop until `done` or ten seconds.
-    bool until(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end) {
-            loop->run();
-            if (done()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
     std::unique_ptr<HostWebView> openGame() {
         auto view = std::make_unique<HostWebView>(HostWebView::kMinigames, false);
         view->setFrame(0, 0, 1365, 768);
@@ -94,28 +82,11 @@ World& world() {
     return w;
 }
 
-// One frame's share of the host views: the list, and a new texture whenever the page has a new picture.
-int frameWork(DesktopHost& host, int& lastPicture) {
-    int decoded = 0;
-    for (const DesktopOverlayItem& item : host.overlayItems()) {
-        if (item.picture && item.pictureSerial != lastPicture) {
-            lastPicture = item.pictureSerial;
-            eng::Ptr<eng::Bitmap> bitmap(
-                eng::Bitmap::createFromBytes(item.picture->data(), item.picture->size()));
-            eng::Ptr<eng::Surface> surface(bitmap ? eng::Surface::createFromBitmap(bitmap.get()) : nullptr);
-            benchmark::DoNotOptimize(surface.get());
-            ++decoded;
-        }
-    }
-    eng::ReleasePool::current().drain();
-    return decoded;
-}
-
 void BM_FrameWithoutWebView(benchmark::State& state) {
     World& w = world();
     int last = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(frameWork(*w.host, last));
+        benchmark::DoNotOptimize(hostViewsFrame(*w.host, last));
     }
 }
 BENCHMARK(BM_FrameWithoutWebView);
@@ -129,7 +100,7 @@ void BM_FrameWithAnimatingPage(benchmark::State& state) {
     }
     std::unique_ptr<HostWebView> view = w.openGame();
     // Asking for the views starts their pictures.
-    w.until([&] {
+    w.loop->runUntil([&] {
         w.host->overlayItems();
         return !w.host->webViewsBusy();
     });
@@ -138,7 +109,7 @@ void BM_FrameWithAnimatingPage(benchmark::State& state) {
     double worst = 0.;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        decoded += frameWork(*w.host, last);
+        decoded += hostViewsFrame(*w.host, last);
         const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         worst = std::max(worst, spent);
         state.SetIterationTime(spent);
@@ -160,7 +131,7 @@ void BM_TapToGameInit(benchmark::State& state) {
     for (auto _ : state) {
         const int before = w.calls.inits;
         std::unique_ptr<HostWebView> view = w.openGame();
-        if (!w.until([&] { return w.calls.inits > before; })) {
+        if (!w.loop->runUntil([&] { return w.calls.inits > before; })) {
             state.SkipWithError("the page never sent gameInit");
             return;
         }
