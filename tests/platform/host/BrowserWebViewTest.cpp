@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <system_error>
 #include <thread>
 
 #include "host/EngineFrameLoop.h"
@@ -267,13 +269,34 @@ TEST_F(BrowserWebViewTest, WithoutTheBrowserTheViewsAreDrawnStandInsAndTheLogSay
 // Processes whose command line names `needle`.
 int processesNaming(const std::string& needle) {
     int count = 0;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        const std::string cmdline((std::istreambuf_iterator<char>(in)), {});
+    std::error_code error;
+    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+        // A process can end between the listing and the read (the read then fails): it names nothing.
+        std::string cmdline;
+        if (FILE* f = std::fopen((it->path() / "cmdline").c_str(), "rb")) {
+            char chunk[4096];
+            size_t n = 0;
+            while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+                cmdline.append(chunk, n);
+            }
+            std::fclose(f);
+        }
         count += cmdline.find(needle) != std::string::npos ? 1 : 0;
     }
     return count;
 }
+
+// Kills and reaps a forked child when the test leaves early, so that a failure cannot leave it paused
+// (holding the test's output open) until the test's time-out.
+struct ChildReaper {
+    pid_t pid;
+    ~ChildReaper() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
 
 TEST_F(BrowserWebViewTest, ABrowserDiesWithItsCrashedHostAndTheNextHostClearsItsProfile) {
     int ready[2];
@@ -289,6 +312,7 @@ TEST_F(BrowserWebViewTest, ABrowserDiesWithItsCrashedHostAndTheNextHostClearsIts
         _exit(0);
     }
     ASSERT_GT(child, 0);
+    ChildReaper reaper{child};
     close(ready[1]);
     char ok = 0;
     ASSERT_EQ(::read(ready[0], &ok, 1), 1);
@@ -299,6 +323,7 @@ TEST_F(BrowserWebViewTest, ABrowserDiesWithItsCrashedHostAndTheNextHostClearsIts
 
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
+    reaper.pid = -1;
     EXPECT_TRUE(until([&] { return processesNaming(profile) == 0; }));
 
     start();
