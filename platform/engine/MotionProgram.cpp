@@ -12,6 +12,7 @@ MotionProgram::Step MotionProgram::timed(Kind kind, float seconds) {
     Step s;
     s.kind = kind;
     s.duration = std::max(0.f, seconds);
+    s.rate = s.duration > 0.f ? 1.0 / static_cast<double>(s.duration) : 0.0;
     return s;
 }
 
@@ -37,10 +38,13 @@ MotionProgram& MotionProgram::operator=(MotionProgram&& o) noexcept {
     sealed_ = o.sealed_;
     chain_ = o.chain_;
     runsCode_ = o.runsCode_;
+    cascades_ = o.cascades_;
     direct_ = o.direct_;
     halted_ = o.halted_;
     finished_ = o.finished_;
+    hot_ = o.hot_;
     o.size_ = 0;
+    o.hot_ = Hot::None;
     return *this;
 }
 
@@ -50,6 +54,9 @@ void MotionProgram::add(const Step& step) {
     }
     if (step.kind == Kind::Call || step.kind == Kind::Detach) {
         runsCode_ = true;
+    }
+    if (step.kind == Kind::FadeTo || step.kind == Kind::TintTo) {
+        cascades_ = true;
     }
     if (size_ < kInline) {
         inline_[size_++] = step;
@@ -81,6 +88,18 @@ void MotionProgram::begin(GraphNode* target) {
     finished_ = false;
     if (size_ > 0) {
         beginStep(data()[0]);
+    }
+    rehot();
+}
+
+void MotionProgram::rehot() {
+    hot_ = Hot::None;
+    if (halted_ || finished_ || phase_ >= size_) {
+        return;
+    }
+    const Step& s = data()[phase_];
+    if (isTimed(s.kind)) {
+        hot_ = s.kind == Kind::MoveBy && !s.eased ? Hot::LinearMoveBy : Hot::Timed;
     }
 }
 
@@ -171,18 +190,22 @@ void MotionProgram::act(const Step& s) {
 }
 
 bool MotionProgram::stepOn(float dt, float& leftover) {
+    const bool finished = advance(dt, leftover);
+    rehot();
+    return finished;
+}
+
+bool MotionProgram::advance(float dt, float& leftover) {
     if (halted_ || finished_) {
         return false;
     }
     const size_t n = size_;
     Step* steps = data();
-    if (repeat_ >= 0) {
+    if (repeat_ >= 0 && phase_ >= static_cast<size_t>(repeat_)) {
         if (static_cast<size_t>(repeat_) >= n) {
-            return false;  // a forever of nothing
+            return false;  // only a forever of nothing is left
         }
-        if (phase_ >= static_cast<size_t>(repeat_)) {
-            repeatBefore_ = dt;
-        }
+        repeatBefore_ = dt;
     }
     while (phase_ < n) {
         Step& s = steps[phase_];
@@ -190,7 +213,7 @@ bool MotionProgram::stepOn(float dt, float& leftover) {
         if (isTimed(s.kind)) {
             s.elapsed += dt;
             if (s.elapsed + kTimeEps < s.duration) {
-                apply(s, static_cast<float>(s.elapsed / s.duration));
+                apply(s, static_cast<float>(s.elapsed * s.rate));
                 return false;
             }
             apply(s, 1.f);
@@ -204,6 +227,9 @@ bool MotionProgram::stepOn(float dt, float& leftover) {
         dt = left;
         ++phase_;
         if (phase_ == n && repeat_ >= 0) {
+            if (static_cast<size_t>(repeat_) >= n) {
+                return false;  // what came before a forever of nothing is done; it goes on without steps
+            }
             phase_ = static_cast<uint32_t>(repeat_);
             beginStep(steps[phase_]);
             // A round that takes no time would spin here for ever: restart it once per frame instead.
@@ -228,6 +254,7 @@ void MotionProgram::halt() {
         return;
     }
     halted_ = true;
+    hot_ = Hot::None;
     // The stopped blink (or a finished one that was the whole motion) puts the visibility back.
     const bool current = phase_ < size_ && !finished_;
     const bool lone = finished_ && !chain_ && size_ == 1;

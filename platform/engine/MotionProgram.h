@@ -21,10 +21,11 @@ class CallMotion;
 // A chain becomes its parts in order; a forever marks where the repeated part begins (anything after it
 // never runs, so it is not recorded); an eased timed motion becomes one record with its curve. Each step
 // behaves exactly like the object it came from: same begin-time reads, same time left over flowing into the
-// next part, a forever restarting a part that takes no time once a frame.
+// next part, a forever restarting a part that takes no time once a frame (progress in between is the
+// elapsed time times 1 / duration, which can differ from the objects' quotient in the float's last bit).
 //
-// A program of up to kInline steps keeps them inside itself, so the runner's records of a node's motions lie
-// in one block; longer ones keep the rest in one allocation.
+// A program of up to kInline steps keeps them inside itself, so the runner's array of records holds them
+// in line; longer ones keep the rest in one allocation.
 class MotionProgram {
 public:
     static constexpr size_t kInline = 2;
@@ -58,6 +59,8 @@ public:
     // One record: parameters fixed when built (`arg`), values read at begin and progress (`from`).
     struct Step {
         double elapsed = 0.0;
+        // 1 / duration (0 for none): a multiply in the hot path where a division would wait.
+        double rate = 0.0;
         float duration = 0.f;
         float param = -1.f;
         float arg[3] = {0.f, 0.f, 0.f};
@@ -103,20 +106,19 @@ public:
     // that runs program code (a call, a detach, a setter) may halt this program: it then stops at once.
     // The common case, a timed step that goes on, is stepped here; the rest in stepOn().
     bool step(float dt, float& leftover) {
-        if (!halted_ && !finished_ && phase_ < size_) {
+        if (hot_ != Hot::None) {
             Step& s = data()[phase_];
-            if (isTimed(s.kind)) {
-                const double elapsed = s.elapsed + dt;
-                if (elapsed + kTimeEps < s.duration) {
-                    s.elapsed = elapsed;
-                    // The most common record (relative moves, as in walks and idle sways) skips the dispatch.
-                    if (s.kind == Kind::MoveBy && !s.eased) {
-                        moveBy(s, static_cast<float>(elapsed / s.duration));
-                    } else {
-                        apply(s, static_cast<float>(elapsed / s.duration));
-                    }
-                    return false;
+            const double elapsed = s.elapsed + dt;
+            if (elapsed + kTimeEps < s.duration) {
+                s.elapsed = elapsed;
+                const float t = static_cast<float>(elapsed * s.rate);
+                // The most common record (relative moves, as in walks and idle sways) skips the dispatch.
+                if (hot_ == Hot::LinearMoveBy) {
+                    moveBy(s, t);
+                } else {
+                    apply(s, t);
                 }
+                return false;
             }
         }
         return stepOn(dt, leftover);
@@ -125,6 +127,9 @@ public:
     // started with). Later steps do nothing.
     void halt();
     bool halted() const { return halted_; }
+    // True once begun when stepping runs no program code at all: no call or detach, and only the node's own
+    // setters of values it keeps to itself (opacity and colour cascade into the children's overrides).
+    bool plain() const { return direct_ && !runsCode_ && !cascades_; }
 
 private:
     // Durations are reached by summing float frame times; "a hair short" counts as arrived, as for
@@ -137,7 +142,13 @@ private:
         return static_cast<uint8_t>(std::clamp(std::lround(lerp(a, b, t)), 0L, 255L));
     }
 
+    // What step() may do without looking further: the current step is a timed record that is running.
+    enum class Hot : uint8_t { None, LinearMoveBy, Timed };
+
     bool stepOn(float dt, float& leftover);
+    bool advance(float dt, float& leftover);
+    // Brings hot_ in line with the state after it changed (begin, a step that moved on, halt).
+    void rehot();
     void beginStep(Step& s);
     void apply(Step& s, float t);
     // Adds this step's share of the delta to wherever the node is now.
@@ -164,11 +175,13 @@ private:
     GraphNode* target_ = nullptr;
     uint32_t size_ = 0;
     uint32_t phase_ = 0;
+    Hot hot_ = Hot::None;
     bool halted_ = false;
     bool finished_ = false;
     bool sealed_ = false;
     bool chain_ = false;
     bool runsCode_ = false;
+    bool cascades_ = false;
     bool direct_ = false;
     // Index of the first repeated step, or -1 when the motion ends.
     int32_t repeat_ = -1;

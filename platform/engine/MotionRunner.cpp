@@ -5,24 +5,38 @@
 #include "engine/MotionProgram.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace eng {
 
 struct MotionRunner::Slot {
     Motion* motion = nullptr;  // retained; nullptr once removed
-    unsigned long long addedFrame = 0;
-    // False when the object steps itself (program is then empty).
+    // The node's track; nullptr for a hole whose track is gone.
+    Track* track = nullptr;
+    // False when the object steps itself.
     bool records = false;
     // The step may run program code (an object's step, a call, a detach) that can release the node.
     bool runsCode = true;
+    // Records that only write the node's values through its own setters: stepping them runs no program
+    // code, so nothing can pause, stop, start or free anything meanwhile.
+    bool plain = false;
+    // Plain, live and the node not paused: update steps it without looking at the track.
+    bool lean = false;
+    // The last packed slot of its track: the track's waiting ones step after it.
+    bool endsTrack = false;
+    // Empty when the object steps itself.
     MotionProgram program;
 };
 
 struct MotionRunner::Track {
     GraphNode* target = nullptr;
-    // Never grows while update steps it, so a running program stays where it is: motions added during an
-    // update wait in `incoming` and join at its end (they first step on the next frame anyway).
-    std::vector<Slot> slots;
+    // This node's slots in slots_, in the order they started.
+    size_t first = 0;
+    size_t count = 0;
+    // Started since the last pack, after the packed ones. Never grows while update steps it, so a running
+    // program stays where it is: motions added during an update wait in `incoming` and join at its end
+    // (they first step on the next frame anyway).
+    std::vector<Slot> waiting;
     std::vector<Slot> incoming;
     size_t live = 0;
     bool paused = false;
@@ -72,7 +86,13 @@ MotionRunner::Track* MotionRunner::find(const GraphNode* target) const {
 
 template <class Pred>
 MotionRunner::Slot* MotionRunner::findSlot(Track* t, Pred pred) const {
-    for (std::vector<Slot>* list : {&t->slots, &t->incoming}) {
+    for (size_t i = t->first; i < t->first + t->count; ++i) {
+        Slot& s = const_cast<Slot&>(slots_[i]);
+        if (s.motion && pred(s)) {
+            return &s;
+        }
+    }
+    for (std::vector<Slot>* list : {&t->waiting, &t->incoming}) {
         for (Slot& s : *list) {
             if (s.motion && pred(s)) {
                 return &s;
@@ -80,6 +100,11 @@ MotionRunner::Slot* MotionRunner::findSlot(Track* t, Pred pred) const {
         }
     }
     return nullptr;
+}
+
+bool MotionRunner::packed(const Slot& s) const {
+    std::less<const Slot*> before;
+    return !slots_.empty() && !before(&s, slots_.data()) && before(&s, slots_.data() + slots_.size());
 }
 
 void MotionRunner::add(Motion* motion, GraphNode* target, bool paused) {
@@ -91,11 +116,15 @@ void MotionRunner::add(Motion* motion, GraphNode* target, bool paused) {
     if (!t) {
         tracks_.push_back(std::make_unique<Track>());
         t = tracks_.back().get();
+        fresh_.push_back(t);
         byTarget_[target] = t;
         t->paused = paused;
     } else if (t->live == 0) {
         // An emptied track may belong to a new node at the address of a freed one.
-        t->paused = paused;
+        if (t->paused != paused) {
+            t->paused = paused;
+            relean(t);
+        }
     }
     t->target = target;
     motion->retain();
@@ -104,17 +133,22 @@ void MotionRunner::add(Motion* motion, GraphNode* target, bool paused) {
         dropFrom(t, *s);
     }
     touch(t);
-    std::vector<Slot>& into = updating_ ? t->incoming : t->slots;
+    std::vector<Slot>& into = updating_ ? t->incoming : t->waiting;
+    if (!updating_) {
+        ++waiting_;
+    }
     into.emplace_back();
     Slot& s = into.back();
     s.motion = motion;
-    s.addedFrame = frame_;
+    s.track = t;
     ++t->live;
     if (motion->compile(s.program)) {
         s.records = true;
         s.runsCode = s.program.runsCode();
         motion->attach(target);
         s.program.begin(target);
+        s.plain = s.program.plain();
+        s.lean = s.plain && !t->paused;
     } else {
         s.program = MotionProgram();
         motion->begin(target);
@@ -129,6 +163,9 @@ void MotionRunner::touch(Track* t) {
 }
 
 void MotionRunner::dropFrom(Track* t, Slot& s) {
+    if (s.motion && packed(s)) {
+        ++holes_;
+    }
     dropSlot(s);
     --t->live;
     touch(t);
@@ -140,6 +177,7 @@ void MotionRunner::dropSlot(Slot& s) {
         return;
     }
     s.motion = nullptr;
+    s.lean = false;
     if (s.records) {
         // The program stays in its slot (a step of it may be running) until the slot is swept.
         s.program.halt();
@@ -159,17 +197,80 @@ void MotionRunner::dropIfEmpty(Track* t) {
         byTarget_.erase(it);
     }
     t->dead = true;
-    t->slots.clear();
+    // Its packed slots are holes already; they forget the track, which a sweep may free before a pack.
+    for (size_t i = t->first; i < t->first + t->count; ++i) {
+        slots_[i].track = nullptr;
+        slots_[i].endsTrack = false;
+    }
+    t->count = 0;
+    waiting_ -= t->waiting.size();
+    t->waiting.clear();
     t->incoming.clear();
     ++deadTracks_;
 }
 
 void MotionRunner::sweep() {
-    touched_.erase(std::remove_if(touched_.begin(), touched_.end(), [](const Track* t) { return t->dead; }),
-                   touched_.end());
+    auto dead = [](const Track* t) { return t->dead; };
+    touched_.erase(std::remove_if(touched_.begin(), touched_.end(), dead), touched_.end());
+    fresh_.erase(std::remove_if(fresh_.begin(), fresh_.end(), dead), fresh_.end());
     tracks_.erase(std::remove_if(tracks_.begin(), tracks_.end(), [](const auto& t) { return t->dead; }),
                   tracks_.end());
     deadTracks_ = 0;
+}
+
+void MotionRunner::pack() {
+    std::vector<Slot> next;
+    next.reserve(slots_.size() - holes_ + waiting_);
+    for (const auto& track : tracks_) {
+        Track* t = track.get();
+        const size_t first = next.size();
+        if (!t->dead) {
+            for (size_t i = t->first; i < t->first + t->count; ++i) {
+                if (slots_[i].motion) {
+                    next.push_back(std::move(slots_[i]));
+                }
+            }
+            for (Slot& s : t->waiting) {
+                if (s.motion) {
+                    next.push_back(std::move(s));
+                }
+            }
+        }
+        // Let go of the list's memory too: most nodes start their motions once.
+        std::vector<Slot>().swap(t->waiting);
+        t->first = first;
+        t->count = next.size() - first;
+        if (t->count > 0) {
+            for (size_t i = first; i + 1 < next.size(); ++i) {
+                next[i].endsTrack = false;
+            }
+            next.back().endsTrack = true;
+        }
+    }
+    slots_.swap(next);
+    holes_ = 0;
+    waiting_ = 0;
+    fresh_.clear();
+}
+
+void MotionRunner::packIfWorthIt() {
+    // Only from the outermost operation: nothing below it is looking at a slot.
+    const size_t stale = holes_ + waiting_;
+    if (!updating_ && depth_ == 1 && stale > 0 && stale * 8 >= slots_.size()) {
+        pack();
+    }
+}
+
+void MotionRunner::relean(Track* t) {
+    auto set = [t](Slot& s) { s.lean = s.motion && s.plain && !t->paused; };
+    for (size_t i = t->first; i < t->first + t->count; ++i) {
+        set(slots_[i]);
+    }
+    for (std::vector<Slot>* list : {&t->waiting, &t->incoming}) {
+        for (Slot& s : *list) {
+            set(s);
+        }
+    }
 }
 
 void MotionRunner::remove(Motion* motion) {
@@ -206,7 +307,12 @@ void MotionRunner::removeAll(GraphNode* target) {
         return;
     }
     // Dropping a motion never adds to this track, but it may stop others: index, and look again.
-    for (std::vector<Slot>* list : {&t->slots, &t->incoming}) {
+    for (size_t i = t->first; i < t->first + t->count; ++i) {
+        if (slots_[i].motion) {
+            dropFrom(t, slots_[i]);
+        }
+    }
+    for (std::vector<Slot>* list : {&t->waiting, &t->incoming}) {
         for (size_t i = 0; i < list->size(); ++i) {
             if ((*list)[i].motion) {
                 dropFrom(t, (*list)[i]);
@@ -231,92 +337,119 @@ size_t MotionRunner::count(const GraphNode* target) const {
 }
 
 void MotionRunner::pause(GraphNode* target) {
-    if (Track* t = find(target)) {
+    if (Track* t = find(target); t && !t->paused) {
         t->paused = true;
+        relean(t);
     }
 }
 
 void MotionRunner::resume(GraphNode* target) {
-    if (Track* t = find(target)) {
+    if (Track* t = find(target); t && t->paused) {
         t->paused = false;
+        relean(t);
+    }
+}
+
+void MotionRunner::stepSlot(Track* t, Slot& s, float dt, bool& held) {
+    Motion* m = s.motion;
+    // The node may lose its last other reference inside a motion that runs program code (remove-self, a
+    // call that drops it): hold it from the first such motion until its motions have stepped. The other
+    // records only write the node's values.
+    if (s.runsCode && !held) {
+        t->target->retain();
+        held = true;
+    }
+    bool finished = false;
+    if (s.records) {
+        float leftover = 0.f;
+        finished = s.program.step(dt, leftover);
+        if (finished && s.motion == m) {
+            m->finish(leftover);
+        }
+    } else {
+        m->step(dt);
+        finished = m->done();
+    }
+    if (finished && s.motion == m) {
+        dropFrom(t, s);
+    }
+}
+
+bool MotionRunner::stepSlots(Track* t, Slot* slots, size_t n, float dt, bool& held) {
+    for (size_t i = 0; i < n; ++i) {
+        Slot& s = slots[i];
+        if (s.lean) {
+            float leftover = 0.f;
+            if (s.program.step(dt, leftover)) {
+                s.motion->finish(leftover);
+                dropFrom(t, s);
+            }
+            continue;
+        }
+        if (!s.motion) {
+            continue;
+        }
+        if (t->paused) {
+            return false;
+        }
+        stepSlot(t, s, dt, held);
+    }
+    return !t->paused;
+}
+
+void MotionRunner::stepTrack(Track* t, size_t from, float dt) {
+    if (t->dead || t->paused || t->live == 0) {
+        return;
+    }
+    GraphNode* target = t->target;
+    bool held = false;
+    const size_t end = t->first + t->count;
+    if (stepSlots(t, slots_.data() + from, end - from, dt, held) && !t->waiting.empty()) {
+        stepSlots(t, t->waiting.data(), t->waiting.size(), dt, held);
+    }
+    if (held) {
+        target->release();
     }
 }
 
 void MotionRunner::update(float dt) {
     Batch batch(*this);
-    ++frame_;
-    const unsigned long long thisFrame = frame_;
+    packIfWorthIt();
     updating_ = true;
-    // Tracks added while stepping are appended and wait for the next frame (their slots are new).
-    for (size_t ti = 0; ti < tracks_.size(); ++ti) {
-        // Tracks, their slots and their nodes lie all over the heap: ask for those a few tracks ahead while
-        // this one steps.
-        if (ti + 16 < tracks_.size()) {
-            const char* a = reinterpret_cast<const char*>(tracks_[ti + 16].get());
-            __builtin_prefetch(a);
-            __builtin_prefetch(a + 64);
-        }
-        if (ti + 8 < tracks_.size()) {
-            const Track* ahead = tracks_[ti + 8].get();
-            const char* a = reinterpret_cast<const char*>(ahead->target);
-            __builtin_prefetch(a);
-            __builtin_prefetch(a + 64);
-            const char* b = reinterpret_cast<const char*>(ahead->slots.data());
-            // The two slots a node usually has.
-            static_assert(2 * sizeof(Slot) <= 6 * 64, "two slots in six lines");
-            __builtin_prefetch(b);
-            __builtin_prefetch(b + 64);
-            __builtin_prefetch(b + 128);
-            __builtin_prefetch(b + 192);
-            __builtin_prefetch(b + 256);
-            __builtin_prefetch(b + 320);
-        }
-        Track* t = tracks_[ti].get();
-        if (t->dead || t->paused || t->live == 0) {
+    // Nothing grows while stepping: slots started meanwhile wait in their track's incoming list, and
+    // tracks made meanwhile are appended (their slots are incoming too).
+    Slot* const slots = slots_.data();
+    const size_t n = slots_.size();
+    const bool anyWaiting = waiting_ > 0;
+    for (size_t i = 0; i < n;) {
+        Slot& s = slots[i];
+        if (s.lean) {
+            float leftover = 0.f;
+            if (s.program.step(dt, leftover)) {
+                s.motion->finish(leftover);
+                dropFrom(s.track, s);
+            }
+        } else if (s.motion) {
+            // Program code may run from here on: the rest of this node's motions step track by track.
+            Track* t = s.track;
+            stepTrack(t, i, dt);
+            i = t->first + t->count;
             continue;
         }
-        // The node may lose its last other reference inside a motion that runs program code (remove-self,
-        // a call that drops it): hold it from the first such motion until its motions have stepped. The
-        // other records only write the node's values.
-        GraphNode* target = t->target;
-        bool held = false;
-        Slot* slots = t->slots.data();
-        const size_t n = t->slots.size();
-        for (size_t i = 0; i < n; ++i) {
-            if (t->paused) {
-                break;
-            }
-            Slot& s = slots[i];
-            Motion* m = s.motion;
-            if (!m || s.addedFrame >= thisFrame) {
-                continue;
-            }
-            if (s.runsCode && !held) {
-                target->retain();
-                held = true;
-            }
-            bool finished = false;
-            if (s.records) {
-                float leftover = 0.f;
-                finished = s.program.step(dt, leftover);
-                if (finished && s.motion == m) {
-                    m->finish(leftover);
-                }
-            } else {
-                m->step(dt);
-                finished = m->done();
-            }
-            if (finished && s.motion == m) {
-                dropFrom(t, s);
-            }
+        if (anyWaiting && s.endsTrack && s.track && !s.track->waiting.empty()) {
+            stepTrack(s.track, i + 1, dt);
         }
-        if (held) {
-            target->release();
-        }
+        ++i;
+    }
+    // Tracks made since the last pack come after every packed one.
+    const size_t freshCount = fresh_.size();
+    for (size_t k = 0; k < freshCount; ++k) {
+        Track* t = fresh_[k];
+        stepTrack(t, t->first + t->count, dt);
     }
     updating_ = false;
-    // Sweep the emptied slots of the tracks that changed, let motions added during the steps join, drop
-    // emptied tracks; the motions stopped during the steps are let go of after this.
+    // Let motions added during the steps join, drop emptied tracks; the motions stopped during the steps
+    // are let go of after this.
     auto gone = [](const Slot& s) { return !s.motion; };
     std::vector<Track*> touched;
     touched.swap(touched_);
@@ -325,12 +458,15 @@ void MotionRunner::update(float dt) {
         if (t->dead) {
             continue;
         }
-        t->slots.erase(std::remove_if(t->slots.begin(), t->slots.end(), gone), t->slots.end());
-        t->incoming.erase(std::remove_if(t->incoming.begin(), t->incoming.end(), gone), t->incoming.end());
-        if (!t->incoming.empty()) {
-            std::move(t->incoming.begin(), t->incoming.end(), std::back_inserter(t->slots));
-            t->incoming.clear();
+        const size_t before = t->waiting.size();
+        t->waiting.erase(std::remove_if(t->waiting.begin(), t->waiting.end(), gone), t->waiting.end());
+        for (Slot& s : t->incoming) {
+            if (s.motion) {
+                t->waiting.push_back(std::move(s));
+            }
         }
+        t->incoming.clear();
+        waiting_ = waiting_ - before + t->waiting.size();
         if (t->live == 0) {
             dropIfEmpty(t);
         }
@@ -339,14 +475,18 @@ void MotionRunner::update(float dt) {
         touched.clear();
         touched_.swap(touched);  // keeps the capacity
     }
+    packIfWorthIt();
 }
 
 void MotionRunner::clear() {
     Batch batch(*this);
     updating_ = true;
+    for (Slot& s : slots_) {
+        dropSlot(s);
+    }
     for (size_t ti = 0; ti < tracks_.size(); ++ti) {
         Track* t = tracks_[ti].get();
-        for (std::vector<Slot>* list : {&t->slots, &t->incoming}) {
+        for (std::vector<Slot>* list : {&t->waiting, &t->incoming}) {
             for (size_t i = 0; i < list->size(); ++i) {
                 dropSlot((*list)[i]);
             }
@@ -354,8 +494,12 @@ void MotionRunner::clear() {
         t->live = 0;
     }
     touched_.clear();
+    fresh_.clear();
     tracks_.clear();
     byTarget_.clear();
+    slots_.clear();
+    holes_ = 0;
+    waiting_ = 0;
     deadTracks_ = 0;
     updating_ = false;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -410,4 +411,147 @@ TEST_F(MotionFixture, ALongChainRunsEveryPartInTurn) {
     EXPECT_NEAR(node->positionX(), 6.f, 1e-4f);
     EXPECT_EQ(framesUntil(called), 18);
     EXPECT_NEAR(node->positionX(), 12.f, 1e-4f);
+}
+
+TEST_F(MotionFixture, WhatComesBeforeAForeverOfNothingRunsThenItGoesOnWithoutSteps) {
+    // Eight parts fill the program's first block of steps exactly; the forever after them has nothing.
+    std::vector<Motion*> parts;
+    for (int i = 0; i < 8; ++i) {
+        parts.push_back(tween::moveBy(0.05f, P2(1, 0)));
+    }
+    parts.push_back(tween::forever(tween::chain({})));
+    Ptr<Motion> motion = tween::chain(parts);
+    node->run(motion.get());
+    loop.frames(40);
+    EXPECT_NEAR(node->positionX(), 8.f, 1e-4f);
+    EXPECT_FALSE(motion->done());
+    EXPECT_EQ(node->runningMotions(), 1u);
+}
+
+// --- order and steps across many nodes ---------------------------------------------------------------
+
+namespace {
+
+// What the runner must do, kept by hand: the nodes with motions in the order they got their first one,
+// each with its logging calls in the order they started and its relative moves with the frames they have
+// stepped.
+struct RunnerModel {
+    struct Move {
+        int frames;
+        int stepped = 0;
+        bool done() const { return stepped >= frames; }
+    };
+    struct NodeState {
+        std::vector<int> calls;
+        std::vector<Move> moves;
+        bool paused = false;
+        bool busy() const {
+            return !calls.empty() ||
+                   std::any_of(moves.begin(), moves.end(), [](const Move& m) { return !m.done(); });
+        }
+        float x() const {
+            float sum = 0.f;
+            for (const Move& m : moves) {
+                sum += static_cast<float>(std::min(m.stepped, m.frames)) / static_cast<float>(m.frames);
+            }
+            return sum;
+        }
+    };
+    std::vector<NodeState> nodes;
+    std::vector<int> order;
+
+    explicit RunnerModel(size_t n) : nodes(n) {}
+    void starting(int n) {
+        if (!nodes[n].busy()) {
+            order.push_back(n);
+        }
+    }
+    void forgetIdle() {
+        order.erase(std::remove_if(order.begin(), order.end(), [this](int n) { return !nodes[n].busy(); }),
+                    order.end());
+    }
+    std::vector<int> frame() {
+        std::vector<int> log;
+        for (int n : order) {
+            NodeState& s = nodes[n];
+            if (s.paused) {
+                continue;
+            }
+            log.insert(log.end(), s.calls.begin(), s.calls.end());
+            for (Move& m : s.moves) {
+                if (!m.done()) {
+                    ++m.stepped;
+                }
+            }
+        }
+        forgetIdle();
+        return log;
+    }
+};
+
+}  // namespace
+
+TEST_F(MotionFixture, ManyNodesKeepTheirOrderAndEveryStepWhileMotionsComeAndGo) {
+    // Calls (program code) and plain moves on the same nodes, started, stopped, paused and finished in a
+    // fixed random sequence: enough churn that the runner repacks its slots many times.
+    constexpr int kNodes = 24;
+    std::vector<Ptr<GraphNode>> nodes;
+    for (int i = 0; i < kNodes; ++i) {
+        nodes.emplace_back(GraphNode::create());
+        scene->addChild(nodes.back().get());
+    }
+    RunnerModel model(kNodes);
+    std::vector<int> log;
+    std::mt19937 rng(7);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    int nextId = 1;
+    for (int frame = 0; frame < 400; ++frame) {
+        for (int op = pick(4); op > 0; --op) {
+            const int n = pick(kNodes);
+            GraphNode* node = nodes[n].get();
+            RunnerModel::NodeState& state = model.nodes[n];
+            switch (pick(6)) {
+                case 0:
+                case 1: {
+                    const int id = nextId++;
+                    model.starting(n);
+                    state.calls.push_back(id);
+                    Motion* call = tween::forever(tween::call([&log, id] { log.push_back(id); }));
+                    call->setTag(id);
+                    node->run(call);
+                    break;
+                }
+                case 2:
+                case 3: {
+                    const int frames = 1 + pick(40);
+                    model.starting(n);
+                    state.moves.push_back({frames});
+                    node->run(tween::moveBy(static_cast<float>(frames) / 60.f, P2(1, 0)));
+                    break;
+                }
+                case 4:
+                    if (!state.calls.empty()) {
+                        const size_t which = static_cast<size_t>(pick(static_cast<int>(state.calls.size())));
+                        node->stopByTag(state.calls[which]);
+                        state.calls.erase(state.calls.begin() + static_cast<long>(which));
+                        model.forgetIdle();
+                    }
+                    break;
+                case 5:
+                    if (state.paused) {
+                        scene->addChild(node);
+                    } else {
+                        node->removeFromParent(false);
+                    }
+                    state.paused = !state.paused;
+                    break;
+            }
+        }
+        log.clear();
+        loop.frames(1);
+        ASSERT_EQ(log, model.frame()) << "frame " << frame;
+    }
+    for (int n = 0; n < kNodes; ++n) {
+        EXPECT_NEAR(nodes[n]->positionX(), model.nodes[n].x(), 1e-3f) << "node " << n;
+    }
 }
