@@ -384,29 +384,23 @@ void MinigamesMenuScene::backToMenu() {
 }
 
 void MinigamesMenuScene::onNativeButtonPause() {
-    eng::Sound::instance()->pauseMusic();
-    eng::Sound::instance()->pauseEffects();
-    if (!webView_) {
-        return;
-    }
-    // The page would stay above the dialog and keep playing: it pauses and steps aside, as for the
-    // background.
-    webView_->pauseGame();
-    webView_->setVisible(false);
-    if (pauseDialog_ && !pauseDialog_->isShown()) {
-        pauseDialog_->show(this);
-    }
+    pauseBehindDialog();
 }
 
 void MinigamesMenuScene::onEventWillEnterBackground() {
     if (loading_) {
         return;
     }
+    pauseBehindDialog();
+}
+
+void MinigamesMenuScene::pauseBehindDialog() {
     eng::Sound::instance()->pauseMusic();
     eng::Sound::instance()->pauseEffects();
     if (!webView_) {
         return;
     }
+    // The page would stay above the dialog and keep playing: it pauses and steps aside.
     webView_->pauseGame();
     webView_->setVisible(false);
     if (pauseDialog_ && !pauseDialog_->isShown()) {

@@ -86,6 +86,8 @@ public:
     unsigned playGems() const { return playGems_; }
 
 private:
+    // Silences the sounds, pauses the page and hides it behind the pause dialog.
+    void pauseBehindDialog();
     void buildItems();
     void openGameView(Minigame* minigame);
     void dropWebView();
